@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs every test, then builds the Qt-free framework runtime with ThreadSanitizer and runs its tests.
+# Any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+cmake -S . -B build/tsan -G Ninja -DMIVO_TSAN=ON
+cmake --build build/tsan -j"$jobs"
+ctest --test-dir build/tsan -j"$jobs" --output-on-failure --timeout 300
+
+cmake -S . -B build/test -G Ninja -DMIVO_SANITIZE=ON
+cmake --build build/test -j"$jobs"
+ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300

@@ -9,6 +9,10 @@ packages=(
   libboost-dev libboost-filesystem-dev
   libjsoncpp-dev libsqlite3-dev
   qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev qttools5-dev-tools
+  qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
+  qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qt-labs-platform
+  qml-module-qtgraphicaleffects qml-module-qttest
+  fonts-roboto xvfb xauth x11-apps
   locales libnss-wrapper
 )
 

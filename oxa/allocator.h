@@ -1,0 +1,64 @@
+// The allocator handle that framework strings and vectors carry.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <utility>
+
+#include "oxa/interfaces.h"
+
+namespace oxa {
+
+// One counted oxa::IAllocator pointer; null means the C heap (malloc / free). A handle that holds
+// an allocator holds one reference on it for its whole life.
+class abi_v1_allocator {
+ public:
+  abi_v1_allocator() noexcept = default;
+  explicit abi_v1_allocator(IAllocator* allocator) noexcept : m_allocator(allocator) {
+    if (m_allocator) m_allocator->AddRef();
+  }
+  abi_v1_allocator(const abi_v1_allocator& other) noexcept : abi_v1_allocator(other.m_allocator) {}
+  abi_v1_allocator(abi_v1_allocator&& other) noexcept : m_allocator(other.m_allocator) {
+    other.m_allocator = nullptr;
+  }
+  ~abi_v1_allocator() { intrusive_ptr_release<IAllocator>(m_allocator); }
+
+  abi_v1_allocator& operator=(const abi_v1_allocator& other) noexcept {
+    abi_v1_allocator(other).swap(*this);
+    return *this;
+  }
+  abi_v1_allocator& operator=(abi_v1_allocator&& other) noexcept {
+    abi_v1_allocator(std::move(other)).swap(*this);
+    return *this;
+  }
+  void swap(abi_v1_allocator& other) noexcept { std::swap(m_allocator, other.m_allocator); }
+
+  // The allocator's Allocate, or malloc for the default handle. Null when no memory is left.
+  void* allocate(std::size_t bytes) const noexcept {
+    return m_allocator ? m_allocator->Allocate(bytes) : std::malloc(bytes);
+  }
+  // The allocator's Free, or free for the default handle.
+  void deallocate(void* block) const noexcept {
+    if (!block) return;
+    if (m_allocator)
+      m_allocator->Free(block);
+    else
+      std::free(block);
+  }
+
+  IAllocator* get() const noexcept { return m_allocator; }
+
+  friend bool operator==(const abi_v1_allocator& a, const abi_v1_allocator& b) noexcept {
+    return a.m_allocator == b.m_allocator;
+  }
+  friend bool operator!=(const abi_v1_allocator& a, const abi_v1_allocator& b) noexcept {
+    return a.m_allocator != b.m_allocator;
+  }
+
+ private:
+  IAllocator* m_allocator = nullptr;
+};
+
+static_assert(sizeof(abi_v1_allocator) == sizeof(void*), "the handle is one pointer");
+
+}  // namespace oxa

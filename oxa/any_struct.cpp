@@ -1,4 +1,5 @@
 #include "oxa/any_struct.h"
+#include "oxa/text.h"
 
 #include <cstddef>
 #include <new>
@@ -20,14 +21,6 @@ namespace {
 // Source name the lookup failures have always carried.
 constexpr const char* kHelpersSource = "include/oxa/util/rtl_impl/anyptr_helpers";
 
-types::string16_t Widen(const char* text) {
-    types::string16_t result;
-    for (; *text; ++text) {
-        const char16_t unit = static_cast<unsigned char>(*text);
-        result.append(&unit, 1);
-    }
-    return result;
-}
 
 void* CloneThrough(const detail::structure_descriptor* descriptor, const void* object, IAllocator* allocator) {
     if (!allocator || !descriptor || !descriptor->operations || !descriptor->operations->clone)
@@ -122,7 +115,7 @@ namespace utils {
 namespace detail {
 void ThrowAnyptrMismatch() {
     throw InvalidArgumentException(kHelpersSource, 75, errInvalidArgument,
-                                   Widen("Containted serializable doesn`t match the requested one"));
+                                   oxa::text::WidenBytes("Containted serializable doesn`t match the requested one"));
 }
 }  // namespace detail
 
@@ -138,14 +131,14 @@ const oxa::detail::structure_descriptor* GetStructureDescriptor(IServiceLocator*
     objptr_t<IMetaInfoProvider> provider;
     const result_t found = GetInterfaceFrom(locator, provider);
     if (OXA_FAILED(found))
-        throw InvalidResultException(kHelpersSource, 41, found, Widen("No meta info provider"));
+        throw InvalidResultException(kHelpersSource, 41, found, oxa::text::WidenBytes("No meta info provider"));
     const oxa::detail::structure_descriptor* descriptor = nullptr;
     result_t result = provider->GetStructureDescriptor(serid, &descriptor);
     if (OXA_SUCCEEDED(result) && !descriptor)
         result = errMetaInfoNotFound;
     if (OXA_FAILED(result)) {
         throw InvalidResultException(kHelpersSource, 43, result,
-                                     Widen("This structure is not registered at meta info provider"));
+                                     oxa::text::WidenBytes("This structure is not registered at meta info provider"));
     }
     return descriptor;
 }

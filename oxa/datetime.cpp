@@ -1,4 +1,5 @@
 #include "oxa/datetime.h"
+#include "oxa/text.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -15,14 +16,6 @@ constexpr const char* kSource = "include/oxa/system/datetime/posix/datetime";
 constexpr std::int64_t kMaxSeconds = 922337203685LL;
 constexpr std::int64_t kMaxMicroseconds = 922337203685477580LL;
 
-types::string16_t Widen(const char* text) {
-    types::string16_t result;
-    for (; *text; ++text) {
-        const char16_t unit = static_cast<unsigned char>(*text);
-        result.append(&unit, 1);
-    }
-    return result;
-}
 
 [[noreturn]] void ThrowInvalid(int line, const types::string16_t& message) {
     throw TimeSystemError(kSource, line, errInvalidArgument, message);
@@ -35,8 +28,8 @@ namespace detail {
 types::string16_t MakeErrorText(const char* prefix, std::int64_t value) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%" PRId64, value);
-    types::string16_t text = Widen(prefix);
-    text.append(Widen(digits));
+    types::string16_t text = oxa::text::WidenBytes(prefix);
+    text.append(oxa::text::WidenBytes(digits));
     return text;
 }
 
@@ -44,8 +37,8 @@ types::string16_t MakeErrorText(const char* prefix, const std::tm& time) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02d %02d:%02d:%02d.000",
                   static_cast<long long>(time.tm_year) + 1900, static_cast<long long>(time.tm_mon) + 1, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
-    types::string16_t text = Widen(prefix);
-    text.append(Widen(buffer));
+    types::string16_t text = oxa::text::WidenBytes(prefix);
+    text.append(oxa::text::WidenBytes(buffer));
     return text;
 }
 
@@ -56,7 +49,7 @@ LocalDateTime GetSystemTime() {
     if (clock_gettime(CLOCK_REALTIME, &now) != 0) {
         throw TimeSystemError(kSource, __LINE__,
                               posix::ResultCodeFromSystemError(static_cast<unsigned>(errno)),
-                              Widen("Cannot get system time"));
+                              oxa::text::WidenBytes("Cannot get system time"));
     }
     return static_cast<std::int64_t>(now.tv_sec) * ticksPerSecond + now.tv_nsec / 100;
 }

@@ -267,6 +267,16 @@ std::string ToNativeString(const types::string16_t& from) noexcept {
   }
 }
 
+types::string16_t WidenBytes(const char* text) {
+  types::string16_t result;
+  if (text == nullptr) return result;
+  for (; *text; ++text) {
+    const char16_t unit = static_cast<unsigned char>(*text);
+    result.append(&unit, 1);
+  }
+  return result;
+}
+
 namespace detail {
 
 std::string NativeToUtf8(const char* text, unsigned long length) {

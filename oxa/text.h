@@ -51,6 +51,10 @@ inline To Cast(char* from) {
   return Cast<To>(static_cast<const char*>(from));
 }
 
+// Each byte of a NUL-terminated text as its own UTF-16 unit: for the framework's fixed ASCII
+// messages, which must not depend on the locale.
+types::string16_t WidenBytes(const char* text);
+
 // UTF-16 to UTF-8; never fails on content (a lone surrogate is written as its own 3-byte form).
 std::string Utf16ToUtf8(const types::string16_t& from);
 

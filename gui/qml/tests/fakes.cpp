@@ -1,0 +1,209 @@
+#include "gui/qml/tests/fakes.h"
+
+#include "gui/qml/qml_resources.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QtQml>
+
+#include <atomic>
+
+namespace vul::gui::testing {
+
+void FakeServiceConnection::setIsConnectedToProduct(bool value) {
+    if (m_connected == value)
+        return;
+    m_connected = value;
+    emit isConnectedToProductChanged(value);
+}
+
+void FakeServiceConnection::setCurrentUserRole(int value) {
+    if (m_role == value)
+        return;
+    m_role = value;
+    emit currentUserRoleChanged(value);
+}
+
+void FakeServiceConnection::reset(bool connected, int role) {
+    m_connected = connected;
+    m_role = role;
+}
+
+void FakeUrlHelper::reset() {
+    m_openCount = 0;
+    m_lastLink.clear();
+    emit changed();
+}
+
+void FakeUrlHelper::OpenUrlExternally(QString linkName) {
+    ++m_openCount;
+    m_lastLink = linkName;
+    emit changed();
+}
+
+QObject* FakeScreenSaver::lastWindow() const {
+    return m_lastWindow.data();
+}
+
+void FakeScreenSaver::reset() {
+    m_shotCount = 0;
+    m_lastWindow = nullptr;
+    emit changed();
+}
+
+void FakeScreenSaver::TakeScreenshot(QQuickWindow* quickWindow) {
+    ++m_shotCount;
+    m_lastWindow = quickWindow;
+    emit changed();
+}
+
+namespace {
+std::atomic<int> g_appInfoInstances{0};
+}  // namespace
+
+FakeAppInfoModel::FakeAppInfoModel(QObject* parent) : QObject(parent) {
+    ++g_appInfoInstances;
+}
+
+FakeAppInfoModel::~FakeAppInfoModel() {
+    --g_appInfoInstances;
+}
+
+int FakeAppInfoModel::liveInstances() {
+    return g_appInfoInstances.load();
+}
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void RecordingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    MessageRecorder::Instance().Record(type, message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// Messages of the headless test platform and of the missing product installation.
+bool IsExpectedNoise(const QString& message) {
+    // The product's font files are installed with the product, not on a build machine; the
+    // controls then use the default font.
+    if (message.contains(QLatin1String("FontLoader: Cannot load font")) &&
+        message.contains(QLatin1String("/opt/orvane/mivo/resource/")))
+        return true;
+    static const char* const kPlatformNoise[] = {
+        "XDG_RUNTIME_DIR not set",
+        "QPlatformNativeInterface::systemTrayWindowChanged",
+        // Where the platform has no tray of its own, the labs tray shows its widget fallback
+        // before it hands the icon over.
+        "QSystemTrayIcon::setVisible: No Icon set",
+        "This plugin does not support propagateSizeHints()",
+        // The software scene graph of the headless platform, when a window hides between frames.
+        "QBackingStore::flush() called for",
+        "This plugin does not support raise()",
+        "This plugin does not support setParent!",
+    };
+    for (const char* noise : kPlatformNoise) {
+        if (message.contains(QLatin1String(noise)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+MessageRecorder& MessageRecorder::Instance() {
+    static MessageRecorder* recorder = new MessageRecorder;
+    return *recorder;
+}
+
+void MessageRecorder::Install() {
+    // The test runners install handlers of their own when they start; the recorder goes in front
+    // of whatever is current and passes every message on to it.
+    const QtMessageHandler previous = qInstallMessageHandler(RecordingHandler);
+    if (previous != RecordingHandler)
+        g_previousHandler = previous;
+}
+
+int MessageRecorder::count() const {
+    QMutexLocker lock(&m_mutex);
+    return m_messages.size();
+}
+
+QStringList MessageRecorder::messages() const {
+    QMutexLocker lock(&m_mutex);
+    return m_messages;
+}
+
+void MessageRecorder::clear() {
+    {
+        QMutexLocker lock(&m_mutex);
+        m_messages.clear();
+    }
+    emit changed();
+}
+
+void MessageRecorder::Record(QtMsgType type, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || IsExpectedNoise(message))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_messages.append(message);
+    }
+    // Only the GUI thread may notify QML.
+    if (thread() == QThread::currentThread())
+        emit changed();
+}
+
+QUrl FakePageInterceptor::intercept(const QUrl& path, DataType type) {
+    if (type != QmlFile || path.scheme() != QLatin1String("qrc"))
+        return path;
+    const QString file = path.path();
+    const auto redirect = redirects.constFind(file);
+    if (redirect != redirects.constEnd()) {
+        QUrl redirected(path);
+        redirected.setPath(redirect.value());
+        return redirected;
+    }
+    if (file.startsWith(QLatin1String("/fakes/")) || QFile::exists(QLatin1Char(':') + file))
+        return path;
+    const QString fake = QLatin1String("/fakes") + file;
+    if (!QFile::exists(QLatin1Char(':') + fake))
+        return path;
+    QUrl redirected(path);
+    redirected.setPath(fake);
+    return redirected;
+}
+
+void RegisterTypes() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    vul::gui::InitQmlResources();
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Fonts.qml")), "ov.customFonts", 1, 0, "RobotoFonts");
+    qmlRegisterType<FakeAppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
+    // The language variants of the font singleton, so that a test can look at all three.
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");
+    qmlRegisterUncreatableType<FakeUserRole>("ov.qt.userRoles", 1, 0, "UserRoles",
+                                             QStringLiteral("instance of this class cannot be created"));
+}
+
+void PrepareEngine(QQmlEngine& engine, Fakes& fakes, bool trayOnly) {
+    engine.setUrlInterceptor(&fakes.interceptor);
+    QQmlContext* context = engine.rootContext();
+    context->setContextProperty(QStringLiteral("serviceConnection"), &fakes.serviceConnection);
+    context->setContextProperty(QStringLiteral("screenSaver"), &fakes.screenSaver);
+    context->setContextProperty(QStringLiteral("urlHelper"), &fakes.urlHelper);
+    context->setContextProperty(QStringLiteral("isTrayOnly"), trayOnly);
+    context->setContextProperty(QStringLiteral("mousePosition"), &fakes.mousePosition);
+    context->setContextProperty(QStringLiteral("onlineHelpLink"), QStringLiteral("online_help&helpid=index"));
+    context->setContextProperty(QStringLiteral("language"), QStringLiteral("en"));
+    context->setContextProperty(QStringLiteral("qtMessages"), &MessageRecorder::Instance());
+}
+
+}  // namespace vul::gui::testing

@@ -1,0 +1,204 @@
+#include "gui/qml/tests/window_test.h"
+
+#include "gui/qml/tests/fakes.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSet>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace vul::gui::testing {
+
+namespace {
+
+struct LoadedWindow {
+    std::unique_ptr<Fakes> fakes = std::make_unique<Fakes>();
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+
+    QObject* find(const char* name) const { return window ? window->findChild<QObject*>(QLatin1String(name)) : nullptr; }
+
+    QString currentPage() const {
+        QObject* stack = find("stack");
+        QVariant name;
+        if (stack)
+            QMetaObject::invokeMethod(stack, "getCurrentItemName", Q_RETURN_ARG(QVariant, name));
+        return name.toString();
+    }
+
+    // The top page's text on the no-connection page.
+    QString statusText() const {
+        QObject* stackView = find("stackView");
+        auto* page = stackView ? qvariant_cast<QObject*>(stackView->property("currentItem")) : nullptr;
+        QObject* label = page ? page->findChild<QObject*>(QStringLiteral("statusLabel")) : nullptr;
+        return label ? label->property("text").toString() : QString();
+    }
+};
+
+std::unique_ptr<LoadedWindow> Load(bool trayOnly, bool connected, int role) {
+    auto loaded = std::make_unique<LoadedWindow>();
+    loaded->fakes->serviceConnection.reset(connected, role);
+    loaded->engine = std::make_unique<QQmlApplicationEngine>();
+    PrepareEngine(*loaded->engine, *loaded->fakes, trayOnly);
+    loaded->engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    const auto roots = loaded->engine->rootObjects();
+    if (!roots.isEmpty())
+        loaded->window = qobject_cast<QQuickWindow*>(roots.first());
+    return loaded;
+}
+
+QString RecordedMessages() {
+    return MessageRecorder::Instance().messages().join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void WindowTest::initTestCase() {
+    MessageRecorder::Instance().Install();
+}
+
+void WindowTest::init() {
+    MessageRecorder::Instance().clear();
+}
+
+void WindowTest::loadsWithoutWarnings_data() {
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("no connection") << false << 0 << "NoConnection";
+    QTest::newRow("connected without role") << true << 0 << "NoConnection";
+    QTest::newRow("administrator") << true << 1 << "MainWindow";
+    QTest::newRow("user") << true << 2 << "MainWindow";
+    QTest::newRow("auditor") << true << 4 << "MainWindow";
+}
+
+void WindowTest::loadsWithoutWarnings() {
+    QFETCH(bool, connected);
+    QFETCH(int, role);
+    QFETCH(QString, page);
+    auto loaded = Load(false, connected, role);
+    QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
+    QVERIFY(QTest::qWaitForWindowExposed(loaded->window));
+    QCOMPARE(loaded->currentPage(), page);
+    QObject* tray = loaded->find("trayLoader");
+    QVERIFY(tray);
+    QVERIFY(QQmlProperty::read(tray, QStringLiteral("item")).value<QObject*>());
+    QTest::qWait(50);  // lets the repaint timer and bindings run once
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
+}
+
+void WindowTest::connectionAndRoleChangesResetThePageStack() {
+    auto loaded = Load(false, false, 0);
+    QVERIFY(loaded->window);
+    QCOMPARE(loaded->currentPage(), QStringLiteral("NoConnection"));
+    QCOMPARE(loaded->statusText(), QStringLiteral("app info-The application is currently unavailable."));
+
+    loaded->fakes->serviceConnection.setIsConnectedToProduct(true);
+    QCOMPARE(loaded->currentPage(), QStringLiteral("NoConnection"));
+    QCOMPARE(loaded->statusText(), QStringLiteral("app info-You do not have access to the application functionality."));
+
+    loaded->fakes->serviceConnection.setCurrentUserRole(1);
+    QCOMPARE(loaded->currentPage(), QStringLiteral("MainWindow"));
+    QObject* popups = loaded->find("popups");
+    QVERIFY(popups);
+    QCOMPARE(popups->property("resubscribeCount").toInt(), 1);
+
+    QObject* stack = loaded->find("stack");
+    QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QStringLiteral("Reports")));
+    QCOMPARE(loaded->currentPage(), QStringLiteral("Reports"));
+
+    // Connection lost: the page history goes, whatever was open.
+    loaded->fakes->serviceConnection.setIsConnectedToProduct(false);
+    QCOMPARE(loaded->currentPage(), QStringLiteral("NoConnection"));
+    QCOMPARE(loaded->find("stackView")->property("depth").toInt(), 1);
+    QCOMPARE(loaded->statusText(), QStringLiteral("app info-The application is currently unavailable."));
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
+}
+
+void WindowTest::trayOnlyStartsHiddenAndTheTrayOpensTheWindow() {
+    auto loaded = Load(true, true, 1);
+    QVERIFY(loaded->window);
+    QVERIFY(!loaded->window->isVisible());
+    QObject* tray = QQmlProperty::read(loaded->find("trayLoader"), QStringLiteral("item")).value<QObject*>();
+    QVERIFY(tray);
+    QMetaObject::invokeMethod(tray, "activate");
+    QVERIFY(!loaded->window->isVisible());
+    QMetaObject::invokeMethod(tray, "activate");
+    QVERIFY(loaded->window->isVisible());
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
+}
+
+void WindowTest::recorderCatchesQmlWarnings() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.8\nItem { width: undefinedThing.width }", QUrl(QStringLiteral("qrc:/broken.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY(object);
+    QVERIFY(MessageRecorder::Instance().count() > 0);
+    QVERIFY(RecordedMessages().contains(QLatin1String("undefinedThing")));
+}
+
+void WindowTest::loadsWithoutTheTray() {
+    auto loaded = std::make_unique<LoadedWindow>();
+    loaded->fakes->serviceConnection.reset(true, 1);
+    loaded->fakes->interceptor.redirects.insert(QStringLiteral("/TrayIcon.qml"),
+                                               QStringLiteral("/fakes/TrayWithoutPlatform.qml"));
+    loaded->engine = std::make_unique<QQmlApplicationEngine>();
+    PrepareEngine(*loaded->engine, *loaded->fakes, false);
+    loaded->engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    QCOMPARE(loaded->engine->rootObjects().size(), 1);
+    loaded->window = qobject_cast<QQuickWindow*>(loaded->engine->rootObjects().first());
+    QVERIFY(loaded->window);
+    QVERIFY(loaded->window->isVisible());
+    QCOMPARE(loaded->currentPage(), QStringLiteral("MainWindow"));
+    QVERIFY(!QQmlProperty::read(loaded->find("trayLoader"), QStringLiteral("item")).value<QObject*>());
+    // The only complaint is the missing tray module.
+    const QStringList messages = MessageRecorder::Instance().messages();
+    QVERIFY(!messages.isEmpty());
+    for (const QString& message : messages)
+        QVERIFY2(message.contains(QLatin1String("TrayWithoutPlatform")) ||
+                     message.contains(QLatin1String("Qt.labs.platform.unavailable")),
+                 qPrintable(message));
+    loaded->fakes->serviceConnection.setIsConnectedToProduct(false);
+    QCOMPARE(loaded->currentPage(), QStringLiteral("NoConnection"));
+}
+
+void WindowTest::screenshotOfTheMainWindow() {
+    auto loaded = Load(false, true, 1);
+    QVERIFY(loaded->window);
+    QVERIFY(QTest::qWaitForWindowExposed(loaded->window));
+    QCOMPARE(loaded->window->width(), 735);
+    QCOMPARE(loaded->window->height(), 540);
+    QTest::qWait(300);
+    QImage image = loaded->window->grabWindow();
+    if (image.isNull()) {
+        // The software scene graph of the headless platform may not grab; the platform's screen
+        // still holds what was drawn into the window's backing store.
+        image = loaded->window->screen()->grabWindow(loaded->window->winId()).toImage();
+    }
+    QVERIFY(!image.isNull());
+    const QString path = QStringLiteral(MIVO_QML_OUTPUT_DIR "/main-window.png");
+    QVERIFY(image.save(path));
+
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    QVERIFY2(colours.size() > 50, "the grabbed window is nearly blank");
+    // The dark title bar and the white page below the status area.
+    QCOMPARE(QColor(image.pixel(200, 12)).name(), QStringLiteral("#2e2e2e"));
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
+}
+
+}  // namespace vul::gui::testing

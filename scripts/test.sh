@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then builds the Qt-free framework runtime with ThreadSanitizer and runs its tests.
-# Any sanitizer report fails the run.
+# and runs every test. Before that it builds the Qt-free framework runtime with ThreadSanitizer and
+# runs its tests, and runs the remoting's fuzz targets for a bounded time each.
+# Any sanitizer report or fuzzer finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -14,6 +15,8 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cmake -S . -B build/tsan -G Ninja -DMIVO_TSAN=ON
 cmake --build build/tsan -j"$jobs"
 ctest --test-dir build/tsan -j"$jobs" --output-on-failure --timeout 300
+
+MIVO_FUZZ_BUILD=build/fuzz scripts/fuzz.sh
 
 cmake -S . -B build/test -G Ninja -DMIVO_SANITIZE=ON
 cmake --build build/test -j"$jobs"

@@ -11,6 +11,7 @@
 #include "platform/app_core/transport.h"
 #include "platform/include/app_core/application_controller.h"
 #include "platform/include/oxa/transport.h"
+#include "platform/remoting/connection_factory.h"
 
 namespace app_core::standin {
 namespace {
@@ -47,6 +48,15 @@ int ApplicationLoader::RunApplication(const vul::loader::TraceSettings* traceSet
   rootLocator->Register(oxa::iidAllocator, allocator.get());
   rootLocator->Register(oxa::iidTracer, tracer.get());
   rootLocator->Register(oxa::iidTransport, static_cast<oxa::ITransport*>(transport.get()));
+  // The remoting: the program's remote client connects to the protection service through it.
+  oxa::objptr_t<oxa::remoting::IConnectionFactory> connectionFactory;
+  connectionFactory.Attach(oxa::remoting::CreateConnectionFactory([](const std::string& address, result_t created) {
+    Json::Value call(Json::objectValue);
+    call["address"] = address;
+    call["result"] = Hex(static_cast<std::uint32_t>(created));
+    Journal("ConnectionFactory.CreateRemoteRpc", call);
+  }));
+  rootLocator->Register(oxa::remoting::iidConnectionFactory, connectionFactory.get());
   auto infrastructure = Adopt(new InfrastructureLoader(rootLocator.get()));
   auto stateReporter = Adopt(new StateReporter);
 

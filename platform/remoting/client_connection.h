@@ -1,0 +1,124 @@
+// The client side of one remoting connection: the socket, its reader thread, the calls waiting for
+// their replies and the receivers that the service may call back.
+//
+// The state is shared-owned: the remote connection object, its locator and every proxy made from it
+// hold a std::shared_ptr to it, so any of them may outlive the others. Once the connection is closed
+// or broken every call fails at once with a result code; nothing touches freed memory.
+//
+// Callbacks run on the reader thread in the order in which their frames arrive, and a reply is
+// handed to its caller only after every frame that came before it has been handled. Since the
+// service sends every event for a receiver before it answers that receiver's Unsubscribe, no
+// callback runs after Unsubscribe returns.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "oxa/interfaces.h"
+#include "oxa/result.h"
+#include "platform/include/service/remote_events_receiver.h"
+#include "platform/remoting/frame_reader.h"
+#include "platform/remoting/unix_socket.h"
+
+namespace oxa::remoting {
+
+struct ClientOptions {
+    // The deadline of every call and of the handshake; a call that misses it fails with 0x80000221
+    // and breaks the connection.
+    std::int64_t callTimeoutMs = 30000;
+    std::uint32_t maxPayload = wire::kDefaultMaxPayload;
+
+    // The defaults, with the call timeout taken from MIVO_REMOTING_CALL_TIMEOUT_MS when it holds a
+    // positive number of milliseconds (for tests of a service that stops answering).
+    static ClientOptions FromEnvironment();
+};
+
+// Result codes of the remoting itself.
+constexpr result_t errConnectionLost = errNetworkError;    // closed, broken or never connected
+constexpr result_t errCallTimeout = errOperationTimeout;   // no reply before the deadline
+constexpr result_t errBadData = errSyntaxError;            // a frame or payload that does not decode
+constexpr result_t errWrongThread = errInvalidState;       // a call from inside a callback
+
+class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
+public:
+    // Connects to the socket at path, exchanges the hello frames and starts the reader.
+    static result_t Open(const std::string& path, const ClientOptions& options,
+                         std::shared_ptr<ClientConnection>& out);
+
+    ~ClientConnection();
+    ClientConnection(const ClientConnection&) = delete;
+    ClientConnection& operator=(const ClientConnection&) = delete;
+
+    // One call: sends the arguments and waits for the reply. The result is the remote operation's
+    // result code, or the remoting's own failure; on success of the transport `outs` holds the
+    // encoded out-arguments that follow the code.
+    result_t Call(std::uint32_t target, std::uint32_t operation, const std::vector<std::uint8_t>& args,
+                  std::vector<std::uint8_t>& outs);
+
+    // Shuts the socket, fails every waiting call, stops the reader and lets go of every registered
+    // receiver. Idempotent.
+    void Close();
+    bool IsOpen() const noexcept { return !m_broken.load(); }
+    // Ends the connection after data that did not decode: waiting calls fail, the socket is shut.
+    void MarkBroken() { Break(); }
+
+    // The handle under which receiver is known to the service (a reference is kept); the same
+    // receiver always gets the same handle until it is forgotten.
+    std::uint32_t RegisterReceiver(vul::IRemoteEventsReceiver* receiver, bool& isNew);
+    bool FindHandle(vul::IRemoteEventsReceiver* receiver, std::uint32_t& handle) const;
+    // Drops the reference kept for receiver.
+    void ForgetReceiver(vul::IRemoteEventsReceiver* receiver);
+
+    const ClientOptions& Options() const noexcept { return m_options; }
+
+private:
+    struct PendingCall {
+        std::condition_variable done;
+        bool finished = false;                 // under m_callsMutex
+        std::atomic<bool> arrived{false};      // the same, for the caller's short spin
+        result_t result = errConnectionLost;
+        std::vector<std::uint8_t> outs;
+    };
+
+    ClientConnection(UniqueFd fd, const ClientOptions& options);
+
+    result_t Handshake();
+    void ReaderLoop();
+    // Handles one frame; false ends the connection.
+    bool HandleFrame(Frame& frame);
+    bool HandleCallback(Frame& frame);
+    result_t WriteFrame(const wire::FrameHeader& header, const std::vector<std::uint8_t>& payload,
+                        Clock::time_point deadline);
+    // Marks the connection broken and wakes everything that waits on it.
+    void Break();
+    void JoinReader();
+
+    UniqueFd m_fd;
+    ClientOptions m_options;
+    std::atomic<bool> m_broken{false};
+    std::thread m_reader;
+    std::thread::id m_readerId;
+
+    std::mutex m_writeMutex;
+
+    std::mutex m_callsMutex;
+    std::uint64_t m_nextRequestId = 1;
+    std::map<std::uint64_t, std::shared_ptr<PendingCall>> m_calls;
+
+    mutable std::mutex m_receiversMutex;
+    std::uint32_t m_nextHandle = 1;
+    std::map<std::uint32_t, objptr_t<vul::IRemoteEventsReceiver>> m_receivers;
+    std::map<vul::IRemoteEventsReceiver*, std::uint32_t> m_handles;
+
+    std::mutex m_closeMutex;
+    bool m_closed = false;
+};
+
+}  // namespace oxa::remoting

@@ -1,0 +1,401 @@
+#include "platform/remoting/codec.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/remoting/byte_order.h"
+
+namespace oxa::remoting {
+
+using types::variant_t;
+
+// ---------------------------------------------------------------- Writer
+
+void Writer::U32(std::uint32_t v) {
+    std::uint8_t b[4];
+    StoreLe32(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 4);
+}
+
+void Writer::U64(std::uint64_t v) {
+    std::uint8_t b[8];
+    StoreLe64(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 8);
+}
+
+void Writer::Raw(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+}
+
+void Writer::String16(const types::string16_t& text) {
+    U32(static_cast<std::uint32_t>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto unit = static_cast<std::uint16_t>(text.data()[i]);
+        U8(static_cast<std::uint8_t>(unit));
+        U8(static_cast<std::uint8_t>(unit >> 8));
+    }
+}
+
+void Writer::String8(const types::string8_t& text) {
+    U32(static_cast<std::uint32_t>(text.size()));
+    Raw(text.data(), text.size());
+}
+
+void Writer::StdString(const std::string& text) {
+    U32(static_cast<std::uint32_t>(text.size()));
+    Raw(text.data(), text.size());
+}
+
+bool Writer::Variant(const variant_t& value) {
+    const variant_t::type_t kind = value.value_type();
+    const void* payload = value.payload();
+    switch (kind) {
+    case variant_t::vt_empty:
+        U32(kind);
+        return true;
+    case variant_t::vt_byte1:
+    case variant_t::vt_bool:
+    case variant_t::vt_int8:
+    case variant_t::vt_uint8: {
+        std::uint8_t v;
+        std::memcpy(&v, payload, 1);
+        U32(kind);
+        U8(kind == variant_t::vt_bool ? (v ? 1 : 0) : v);
+        return true;
+    }
+    case variant_t::vt_int16:
+    case variant_t::vt_uint16: {
+        std::uint16_t v;
+        std::memcpy(&v, payload, 2);
+        U32(kind);
+        U8(static_cast<std::uint8_t>(v));
+        U8(static_cast<std::uint8_t>(v >> 8));
+        return true;
+    }
+    case variant_t::vt_int32:
+    case variant_t::vt_uint32: {
+        std::uint32_t v;
+        std::memcpy(&v, payload, 4);
+        U32(kind);
+        U32(v);
+        return true;
+    }
+    case variant_t::vt_int64:
+    case variant_t::vt_uint64:
+    case variant_t::vt_scalar8:
+    case variant_t::vt_datetime: {
+        std::uint64_t v;
+        std::memcpy(&v, payload, 8);
+        U32(kind);
+        U64(v);
+        return true;
+    }
+    case variant_t::vt_bytes16:
+        U32(kind);
+        Raw(payload, 16);
+        return true;
+    case variant_t::vt_string8:
+        U32(kind);
+        String8(*static_cast<const types::string8_t*>(payload));
+        return true;
+    case variant_t::vt_string16:
+        U32(kind);
+        String16(*static_cast<const types::string16_t*>(payload));
+        return true;
+    case variant_t::vt_byte_vector: {
+        const auto& bytes = *static_cast<const types::byte_vector_t*>(payload);
+        U32(kind);
+        U32(static_cast<std::uint32_t>(bytes.size()));
+        Raw(bytes.data(), bytes.size());
+        return true;
+    }
+    default:
+        // Counted objects and owned structures live in one process only.
+        return false;
+    }
+}
+
+bool Writer::Field(const vul::AdditionalField& field) {
+    I32(field.field);
+    return Variant(field.value);
+}
+
+bool Writer::Fields(const types::vector_t<vul::AdditionalField>& fields) {
+    U32(static_cast<std::uint32_t>(fields.size()));
+    for (const vul::AdditionalField& field : fields)
+        if (!Field(field)) return false;
+    return true;
+}
+
+void Writer::EventTypes(const types::vector_t<vul::types::EventName::Type>& list) {
+    U32(static_cast<std::uint32_t>(list.size()));
+    for (vul::types::EventName::Type type : list) I32(type);
+}
+
+bool Writer::Event(const vul::Event& event) {
+    I64(event.id);
+    I32(event.type);
+    I32(event.dangerLevel);
+    I32(event.initiator);
+    Bool(event.userInfo.has_value());
+    if (event.userInfo) {
+        U32(event.userInfo->userId);
+        String16(event.userInfo->userName);
+    }
+    I64(event.date);
+    return Fields(event.additionalData);
+}
+
+bool Writer::EventFilter(const vul::EventFilter& filter) {
+    EventTypes(filter.eventTypes);
+    EventTypes(filter.excludedEventTypes);
+    return Fields(filter.fieldValues);
+}
+
+// ---------------------------------------------------------------- Reader
+
+bool Reader::Take(std::size_t size, const std::uint8_t*& p) {
+    if (!m_ok || size > m_left) return Fail();
+    p = m_p;
+    m_p += size;
+    m_left -= size;
+    return true;
+}
+
+bool Reader::U8(std::uint8_t& v) {
+    const std::uint8_t* p;
+    if (!Take(1, p)) return false;
+    v = *p;
+    return true;
+}
+
+bool Reader::Bool(bool& v) {
+    std::uint8_t b;
+    if (!U8(b)) return false;
+    if (b > 1) return Fail();
+    v = b != 0;
+    return true;
+}
+
+bool Reader::U32(std::uint32_t& v) {
+    const std::uint8_t* p;
+    if (!Take(4, p)) return false;
+    v = LoadLe32(p);
+    return true;
+}
+
+bool Reader::I32(std::int32_t& v) {
+    std::uint32_t u;
+    if (!U32(u)) return false;
+    v = static_cast<std::int32_t>(u);
+    return true;
+}
+
+bool Reader::U64(std::uint64_t& v) {
+    const std::uint8_t* p;
+    if (!Take(8, p)) return false;
+    v = LoadLe64(p);
+    return true;
+}
+
+bool Reader::I64(std::int64_t& v) {
+    std::uint64_t u;
+    if (!U64(u)) return false;
+    v = static_cast<std::int64_t>(u);
+    return true;
+}
+
+bool Reader::Raw(void* out, std::size_t size) {
+    const std::uint8_t* p;
+    if (!Take(size, p)) return false;
+    if (size) std::memcpy(out, p, size);
+    return true;
+}
+
+bool Reader::Count(std::uint32_t& count, std::size_t minElementSize) {
+    if (!U32(count)) return false;
+    if (minElementSize && count > m_left / minElementSize) return Fail();
+    return true;
+}
+
+bool Reader::String16(types::string16_t& text) {
+    std::uint32_t count;
+    if (!Count(count, 2)) return false;
+    const std::uint8_t* p;
+    if (!Take(std::size_t(count) * 2, p)) return false;
+    std::u16string units(count, u'\0');
+    for (std::uint32_t i = 0; i < count; ++i)
+        units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    text = types::string16_t(units);
+    return true;
+}
+
+bool Reader::String8(types::string8_t& text) {
+    std::uint32_t count;
+    if (!Count(count, 1)) return false;
+    const std::uint8_t* p;
+    if (!Take(count, p)) return false;
+    text = types::string8_t(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + count);
+    return true;
+}
+
+bool Reader::StdString(std::string& text) {
+    std::uint32_t count;
+    if (!Count(count, 1)) return false;
+    const std::uint8_t* p;
+    if (!Take(count, p)) return false;
+    text.assign(reinterpret_cast<const char*>(p), count);
+    return true;
+}
+
+bool Reader::Variant(variant_t& value) {
+    std::uint32_t kind;
+    if (!U32(kind)) return false;
+    switch (kind) {
+    case variant_t::vt_empty:
+        value = variant_t();
+        return true;
+    case variant_t::vt_byte1: {
+        std::uint8_t v;
+        if (!U8(v)) return false;
+        value = variant_t::MakeByte1(v);
+        return true;
+    }
+    case variant_t::vt_bool: {
+        bool v;
+        if (!Bool(v)) return false;
+        value = variant_t(v);
+        return true;
+    }
+    case variant_t::vt_int8:
+    case variant_t::vt_uint8: {
+        std::uint8_t v;
+        if (!U8(v)) return false;
+        value = kind == variant_t::vt_int8 ? variant_t(static_cast<std::int8_t>(v)) : variant_t(v);
+        return true;
+    }
+    case variant_t::vt_int16:
+    case variant_t::vt_uint16: {
+        std::uint8_t b[2];
+        if (!Raw(b, 2)) return false;
+        const auto v = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+        value = kind == variant_t::vt_int16 ? variant_t(static_cast<std::int16_t>(v)) : variant_t(v);
+        return true;
+    }
+    case variant_t::vt_int32:
+    case variant_t::vt_uint32: {
+        std::uint32_t v;
+        if (!U32(v)) return false;
+        value = kind == variant_t::vt_int32 ? variant_t(static_cast<std::int32_t>(v)) : variant_t(v);
+        return true;
+    }
+    case variant_t::vt_int64:
+    case variant_t::vt_uint64:
+    case variant_t::vt_scalar8:
+    case variant_t::vt_datetime: {
+        std::uint64_t v;
+        if (!U64(v)) return false;
+        if (kind == variant_t::vt_int64)
+            value = variant_t(static_cast<std::int64_t>(v));
+        else if (kind == variant_t::vt_uint64)
+            value = variant_t(v);
+        else if (kind == variant_t::vt_scalar8)
+            value = variant_t::MakeScalar8(v);
+        else
+            value = variant_t(types::variant_datetime_t{static_cast<std::int64_t>(v)});
+        return true;
+    }
+    case variant_t::vt_bytes16: {
+        types::variant_bytes16_t v;
+        if (!Raw(v.bytes, 16)) return false;
+        value = variant_t(v);
+        return true;
+    }
+    case variant_t::vt_string8: {
+        types::string8_t text;
+        if (!String8(text)) return false;
+        value = variant_t(std::move(text));
+        return true;
+    }
+    case variant_t::vt_string16: {
+        types::string16_t text;
+        if (!String16(text)) return false;
+        value = variant_t(std::move(text));
+        return true;
+    }
+    case variant_t::vt_byte_vector: {
+        std::uint32_t count;
+        if (!Count(count, 1)) return false;
+        const std::uint8_t* p;
+        if (!Take(count, p)) return false;
+        types::byte_vector_t bytes(p, count);
+        value = variant_t(std::move(bytes));
+        return true;
+    }
+    default:
+        return Fail();
+    }
+}
+
+bool Reader::Field(vul::AdditionalField& field) {
+    std::int32_t id;
+    if (!I32(id)) return false;
+    field.field = static_cast<vul::types::AdditionalName::Type>(id);
+    return Variant(field.value);
+}
+
+bool Reader::Fields(types::vector_t<vul::AdditionalField>& fields) {
+    if (++m_depth > kMaxDepth) return Fail();
+    std::uint32_t count;
+    // A field is at least its id and a variant tag.
+    if (!Count(count, 8)) return false;
+    fields.clear();
+    fields.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        vul::AdditionalField field{};
+        if (!Field(field)) return false;
+        fields.push_back(std::move(field));
+    }
+    --m_depth;
+    return true;
+}
+
+bool Reader::EventTypes(types::vector_t<vul::types::EventName::Type>& list) {
+    std::uint32_t count;
+    if (!Count(count, 4)) return false;
+    list.clear();
+    list.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t type;
+        if (!I32(type)) return false;
+        list.push_back(static_cast<vul::types::EventName::Type>(type));
+    }
+    return true;
+}
+
+bool Reader::Event(vul::Event& event) {
+    if (++m_depth > kMaxDepth) return Fail();
+    std::int32_t type, danger, initiator;
+    bool hasUser;
+    if (!I64(event.id) || !I32(type) || !I32(danger) || !I32(initiator) || !Bool(hasUser)) return false;
+    event.type = static_cast<vul::types::EventName::Type>(type);
+    event.dangerLevel = static_cast<vul::types::DangerLevel::Type>(danger);
+    event.initiator = static_cast<vul::types::Initiator::Type>(initiator);
+    event.userInfo.reset();
+    if (hasUser) {
+        vul::Event::UserInfo user;
+        if (!U32(user.userId) || !String16(user.userName)) return false;
+        event.userInfo.emplace(std::move(user));
+    }
+    if (!I64(event.date) || !Fields(event.additionalData)) return false;
+    --m_depth;
+    return true;
+}
+
+bool Reader::EventFilter(vul::EventFilter& filter) {
+    if (!EventTypes(filter.eventTypes) || !EventTypes(filter.excludedEventTypes)) return false;
+    return Fields(filter.fieldValues);
+}
+
+}  // namespace oxa::remoting

@@ -1,0 +1,327 @@
+// Client and server of the remoting in one process, over a real socket in a temporary folder.
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/remoting/client_connection.h"
+#include "platform/remoting/codec.h"
+#include "platform/remoting/connection_factory.h"
+#include "platform/remoting/counted_object.h"
+#include "platform/remoting/interface_stubs.h"
+#include "platform/remoting/server.h"
+
+namespace oxa::remoting {
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/mivo-remoting-test-XXXXXX";
+        if (::mkdtemp(pattern)) m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+class FakeInfo final : public CountedObject<vul::IProductInfoProvider> {
+public:
+    result_t GetCurrentUserRole(std::uint32_t& role) override {
+        role = 5;
+        return sOk;
+    }
+};
+
+// Keeps the receivers it is given and asks each for its name.
+class FakeSubscriber final : public CountedObject<vul::IEventSubscriber> {
+public:
+    result_t Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter&,
+                       std::optional<types::string16_t>&) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        nameResult = receiver->GetReceiverName(name);
+        receivers.emplace_back(receiver);
+        return sOk;
+    }
+    result_t Unsubscribe(vul::IRemoteEventsReceiver* receiver) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = receivers.begin(); it != receivers.end(); ++it)
+            if (it->get() == receiver) {
+                receivers.erase(it);
+                return sOk;
+            }
+        return errNotFound;
+    }
+    std::mutex mutex;
+    std::vector<objptr_t<vul::IRemoteEventsReceiver>> receivers;
+    std::vector<objptr_t<vul::IRemoteEventsReceiver>> kept;  // kept even after the client goes
+    types::string16_t name;
+    result_t nameResult = errUnexpected;
+};
+
+class FakeSession final : public CountedObject<IServiceLocator> {
+public:
+    FakeSession(FakeInfo* info, FakeSubscriber* subscriber) : m_info(info), m_subscriber(subscriber) {}
+    result_t GetInterface(iid_t iid, std::uint32_t, void** out) override {
+        if (iid == vul::iidProductInfoProvider) return m_info->QueryInterface(iid, out);
+        if (iid == vul::iidEventSubscriber) return m_subscriber->QueryInterface(iid, out);
+        *out = nullptr;
+        return errNotFound;
+    }
+
+private:
+    objptr_t<FakeInfo> m_info;
+    objptr_t<FakeSubscriber> m_subscriber;
+};
+
+class Sessions final : public ISessionFactory {
+public:
+    Sessions() {
+        info.Attach(new FakeInfo);
+        subscriber.Attach(new FakeSubscriber);
+    }
+    objptr_t<IServiceLocator> CreateSession(const PeerCredentials& peer) override {
+        lastPeer = peer;
+        if (refuse) return nullptr;
+        objptr_t<IServiceLocator> session;
+        session.Attach(new FakeSession(info.get(), subscriber.get()));
+        return session;
+    }
+    objptr_t<FakeInfo> info;
+    objptr_t<FakeSubscriber> subscriber;
+    PeerCredentials lastPeer;
+    std::atomic<bool> refuse{false};
+};
+
+class Receiver final : public CountedObject<vul::IRemoteEventsReceiver> {
+public:
+    result_t OnMessageReceive(const vul::Event& event) override {
+        std::vector<std::uint8_t> outs;
+        // A call into the remoting from inside a callback could never get its answer.
+        if (connection) nestedResult = connection->Call(vul::iidProductInfoProvider, 3, {}, outs);
+        std::lock_guard<std::mutex> lock(mutex);
+        ids.push_back(event.id);
+        return sOk;
+    }
+    result_t GetReceiverName(types::string16_t& name) const override {
+        name = types::string16_t(u"InProcess");
+        return sOk;
+    }
+    std::shared_ptr<ClientConnection> connection;
+    std::atomic<result_t> nestedResult{0};
+    std::mutex mutex;
+    std::vector<std::int64_t> ids;
+};
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<Server>(sessions);
+        ASSERT_EQ(server->Start(path), 0);
+    }
+    void TearDown() override {
+        sessions.subscriber->receivers.clear();
+        sessions.subscriber->kept.clear();
+        server.reset();
+    }
+    objptr_t<IServiceLocator> Locator(objptr_t<IRemoteRpc>& rpc) {
+        objptr_t<IConnectionFactory> factory;
+        ClientOptions options;
+        options.callTimeoutMs = 20000;
+        factory.Attach(new ConnectionFactory(options));
+        ConnectionSettings settings;
+        settings.address = types::string8_t(path.c_str());
+        objptr_t<IServiceLocator> locator;
+        EXPECT_EQ(factory->CreateRemoteRpc(utils::MakeAnyptr(settings), rpc.TypedRef()), 0);
+        if (rpc) {
+            EXPECT_EQ(rpc->GetServiceLocator(locator.TypedRef()), 0);
+        }
+        return locator;
+    }
+
+    TempDir dir;
+    std::string path = dir.File("s.sock");
+    Sessions sessions;
+    std::unique_ptr<Server> server;
+};
+
+TEST_F(ConnectionTest, PeerCredentialsComeFromTheKernel) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    objptr_t<vul::IProductInfoProvider> info;
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    std::uint32_t role = 0;
+    EXPECT_EQ(info->GetCurrentUserRole(role), 0);
+    EXPECT_EQ(role, 5u);
+    EXPECT_EQ(sessions.lastPeer.uid, ::getuid());
+    EXPECT_EQ(sessions.lastPeer.pid, ::getpid());
+    rpc->Close();
+}
+
+TEST_F(ConnectionTest, StaleLocatorAndProxyFailCleanlyAfterClose) {
+    objptr_t<vul::IProductInfoProvider> info;
+    objptr_t<IServiceLocator> locator;
+    {
+        objptr_t<IRemoteRpc> rpc;
+        locator = Locator(rpc);
+        ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+        rpc->Close();
+        objptr_t<IServiceLocator> again;
+        EXPECT_EQ(rpc->GetServiceLocator(again.TypedRef()), errConnectionLost);
+        EXPECT_EQ(rpc->Close(), 0) << "closing twice is harmless";
+    }
+    std::uint32_t role = 9;
+    EXPECT_EQ(info->GetCurrentUserRole(role), errConnectionLost);
+    EXPECT_EQ(role, 9u);
+    objptr_t<vul::IEventSubscriber> subscriber;
+    EXPECT_EQ(GetInterfaceFrom(locator.get(), subscriber), errConnectionLost);
+}
+
+TEST_F(ConnectionTest, CallbacksRunInOrderAndMayNotCallBack) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    objptr_t<vul::IEventSubscriber> subscriber;
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), subscriber), 0);
+    objptr_t<Receiver> receiver;
+    receiver.Attach(new Receiver);
+    std::optional<types::string16_t> errorText;
+    ASSERT_EQ(subscriber->Subscribe(receiver.get(), vul::EventFilter(), errorText), 0);
+    EXPECT_EQ(sessions.subscriber->nameResult, 0);
+    EXPECT_TRUE(sessions.subscriber->name == types::string16_t(u"InProcess"));
+
+    // The service's proxy for the receiver, called from the service's side.
+    objptr_t<vul::IRemoteEventsReceiver> proxy = sessions.subscriber->receivers.at(0);
+    std::thread emitter([&] {
+        for (int i = 0; i < 100; ++i) {
+            vul::Event event;
+            event.id = i;
+            proxy->OnMessageReceive(event);
+        }
+    });
+    emitter.join();
+    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+    {
+        std::lock_guard<std::mutex> lock(receiver->mutex);
+        ASSERT_EQ(receiver->ids.size(), 100u) << "everything posted arrives before Unsubscribe returns";
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(receiver->ids[i], i);
+    }
+    // Unsubscribed: the client holds the receiver no more.
+    EXPECT_EQ(receiver->AddRef(), 2u);
+    receiver->Release();
+
+    // A receiver that calls back into the remoting from its callback is refused, not deadlocked.
+    objptr_t<Receiver> nested;
+    nested.Attach(new Receiver);
+    std::shared_ptr<ClientConnection> connection;
+    ClientOptions options;
+    ASSERT_EQ(ClientConnection::Open(path, options, connection), 0);
+    void* raw = nullptr;
+    ASSERT_EQ(CreateProxy(connection, vul::iidEventSubscriber, &raw), 0);
+    objptr_t<vul::IEventSubscriber> direct;
+    direct.Attach(static_cast<vul::IEventSubscriber*>(raw));
+    nested->connection = connection;
+    ASSERT_EQ(direct->Subscribe(nested.get(), vul::EventFilter(), errorText), 0);
+    vul::Event event;
+    sessions.subscriber->receivers.back()->OnMessageReceive(event);
+    ASSERT_EQ(direct->Unsubscribe(nested.get()), 0);
+    EXPECT_EQ(nested->nestedResult.load(), errWrongThread);
+    nested->connection.reset();
+    connection->Close();
+    rpc->Close();
+}
+
+TEST_F(ConnectionTest, ServiceSideProxyFailsOnceTheClientIsGone) {
+    objptr_t<vul::IRemoteEventsReceiver> kept;
+    {
+        objptr_t<IRemoteRpc> rpc;
+        auto locator = Locator(rpc);
+        objptr_t<vul::IEventSubscriber> subscriber;
+        ASSERT_EQ(GetInterfaceFrom(locator.get(), subscriber), 0);
+        objptr_t<Receiver> receiver;
+        receiver.Attach(new Receiver);
+        std::optional<types::string16_t> errorText;
+        ASSERT_EQ(subscriber->Subscribe(receiver.get(), vul::EventFilter(), errorText), 0);
+        kept = sessions.subscriber->receivers.at(0);
+        rpc->Close();
+    }
+    // The server unsubscribes a vanished client by itself.
+    for (int i = 0; i < 2000 && server->ConnectionCount() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 2000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(sessions.subscriber->mutex);
+            if (sessions.subscriber->receivers.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sessions.subscriber->receivers.empty());
+    vul::Event event;
+    EXPECT_EQ(kept->OnMessageReceive(event), errConnectionLost);
+    types::string16_t name;
+    EXPECT_EQ(kept->GetReceiverName(name), errConnectionLost);
+}
+
+TEST_F(ConnectionTest, OversizedArgumentsFailWithoutBreakingTheConnection) {
+    std::shared_ptr<ClientConnection> connection;
+    ClientOptions options;
+    options.maxPayload = 1024;
+    ASSERT_EQ(ClientConnection::Open(path, options, connection), 0);
+    std::vector<std::uint8_t> outs;
+    EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, std::vector<std::uint8_t>(2048), outs), errInvalidSize);
+    EXPECT_TRUE(connection->IsOpen());
+    EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, {}, outs), 0);
+    connection->Close();
+}
+
+TEST_F(ConnectionTest, RefusedSessionMeansNoConnection) {
+    sessions.refuse = true;
+    std::shared_ptr<ClientConnection> connection;
+    ClientOptions options;
+    options.callTimeoutMs = 5000;
+    EXPECT_LT(ClientConnection::Open(path, options, connection), 0);
+}
+
+TEST(ListenUnix, OnlyAStaleSocketIsReplaced) {
+    TempDir dir;
+    // A regular file is never removed.
+    const std::string file = dir.File("file");
+    std::ofstream(file) << "keep";
+    UniqueFd fd;
+    EXPECT_EQ(ListenUnix(file, 0600, fd), errAlreadyExists);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+    // A socket nobody listens on any more is a leftover.
+    const std::string stale = dir.File("stale.sock");
+    {
+        UniqueFd leftover;
+        ASSERT_EQ(ListenUnix(stale, 0600, leftover), 0);
+    }
+    ASSERT_TRUE(std::filesystem::is_socket(stale));
+    ASSERT_EQ(ListenUnix(stale, 0600, fd), 0);
+
+    // A live one belongs to somebody.
+    UniqueFd second;
+    EXPECT_EQ(ListenUnix(stale, 0600, second), errAlreadyExists);
+    struct stat st;
+    ASSERT_EQ(::stat(stale.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A path too long for the address is refused.
+    EXPECT_EQ(ListenUnix(dir.File(std::string(200, 'x')), 0600, second), errInvalidArgument);
+}
+
+}  // namespace
+}  // namespace oxa::remoting

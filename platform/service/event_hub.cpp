@@ -1,0 +1,93 @@
+#include "platform/service/event_hub.h"
+
+#include "platform/remoting/codec.h"
+#include "platform/service/event_json.h"
+
+namespace mivo::standin {
+
+result_t EventHub::Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter& filter,
+                             const oxa::types::string16_t& name) {
+    if (!receiver) return oxa::errInvalidArgument;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Subscription& s : m_subscriptions)
+        if (s.receiver.get() == receiver) return oxa::errAlreadyExists;
+    m_subscriptions.push_back(Subscription{oxa::objptr_t<vul::IRemoteEventsReceiver>(receiver), filter, name});
+    return oxa::sOk;
+}
+
+result_t EventHub::Unsubscribe(vul::IRemoteEventsReceiver* receiver, oxa::types::string16_t* name) {
+    oxa::objptr_t<vul::IRemoteEventsReceiver> released;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_subscriptions.begin(); it != m_subscriptions.end(); ++it) {
+        if (it->receiver.get() == receiver) {
+            released.swap(it->receiver);
+            if (name) *name = it->name;
+            m_subscriptions.erase(it);
+            return oxa::sOk;
+        }
+    }
+    return oxa::errNotFound;
+}
+
+std::size_t EventHub::Emit(const vul::Event& event) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::size_t delivered = 0;
+    for (const Subscription& s : m_subscriptions) {
+        if (!Matches(s.filter, event)) continue;
+        // The receiver only queues the event for its connection's delivery thread.
+        if (OXA_SUCCEEDED(s.receiver->OnMessageReceive(event))) ++delivered;
+    }
+    return delivered;
+}
+
+void EventHub::Clear() {
+    std::vector<Subscription> released;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    released.swap(m_subscriptions);
+}
+
+std::size_t EventHub::Count() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_subscriptions.size();
+}
+
+Json::Value EventHub::Describe() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Json::Value out(Json::arrayValue);
+    for (const Subscription& s : m_subscriptions) {
+        Json::Value entry(Json::objectValue);
+        entry["name"] = Utf16ToUtf8(s.name);
+        entry["filter"] = FilterToJson(s.filter);
+        out.append(entry);
+    }
+    return out;
+}
+
+namespace {
+
+bool SameValue(const oxa::types::variant_t& a, const oxa::types::variant_t& b) {
+    oxa::remoting::Writer wa, wb;
+    if (!wa.Variant(a) || !wb.Variant(b)) return false;
+    return wa.Bytes() == wb.Bytes();
+}
+
+}  // namespace
+
+bool EventHub::Matches(const vul::EventFilter& filter, const vul::Event& event) {
+    if (!filter.eventTypes.empty()) {
+        bool wanted = false;
+        for (auto type : filter.eventTypes) wanted = wanted || type == event.type;
+        if (!wanted) return false;
+    }
+    for (auto type : filter.excludedEventTypes)
+        if (type == event.type) return false;
+    for (const vul::AdditionalField& condition : filter.fieldValues) {
+        bool found = false;
+        for (const vul::AdditionalField& field : event.additionalData)
+            found = found || (field.field == condition.field && SameValue(field.value, condition.value));
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace mivo::standin

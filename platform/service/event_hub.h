@@ -1,0 +1,50 @@
+// The service's event subscriptions: every receiver with its filter. Emit hands an event to each
+// receiver whose filter lets it through; Unsubscribe takes a receiver out under the same lock, so
+// once it returns no further event is handed to that receiver.
+//
+// The filter rule of the stand-in: with wanted types listed, only those types; without, every type;
+// in both cases minus the excluded types; every (field, value) pair must match a field of the
+// event with the same id and an equal value.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include <json/value.h>
+
+#include "oxa/interfaces.h"
+#include "platform/include/service/remote_events_receiver.h"
+#include "vul_utils/event.h"
+#include "vul_utils/event_filter.h"
+
+namespace mivo::standin {
+
+class EventHub {
+public:
+    // 0; 0x80010105 when the receiver is subscribed already.
+    result_t Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter& filter,
+                       const oxa::types::string16_t& name);
+    // 0 with the name it subscribed under; 0x8000004c when the receiver is not subscribed.
+    result_t Unsubscribe(vul::IRemoteEventsReceiver* receiver, oxa::types::string16_t* name = nullptr);
+    // How many receivers the event was handed to.
+    std::size_t Emit(const vul::Event& event);
+    void Clear();
+
+    std::size_t Count() const;
+    Json::Value Describe() const;
+
+    static bool Matches(const vul::EventFilter& filter, const vul::Event& event);
+
+private:
+    struct Subscription {
+        oxa::objptr_t<vul::IRemoteEventsReceiver> receiver;
+        vul::EventFilter filter;
+        oxa::types::string16_t name;
+    };
+
+    mutable std::mutex m_mutex;
+    std::vector<Subscription> m_subscriptions;
+};
+
+}  // namespace mivo::standin

@@ -1,0 +1,151 @@
+#include "platform/service/standin_service.h"
+
+#include "platform/service/event_json.h"
+#include "platform/service/session_services.h"
+
+namespace mivo::standin {
+
+StandinService::StandinService(const ServiceOptions& options)
+    : m_options(options), m_world(options.worldFile, options.journalFile), m_server(*this, options.server) {}
+
+StandinService::~StandinService() { Stop(); }
+
+bool StandinService::Start(std::string& error) {
+    if (!m_world.Load(error)) return false;
+    const result_t started = m_server.Start(m_options.socketPath);
+    if (OXA_FAILED(started)) {
+        error = "cannot listen at " + m_options.socketPath + ": " + HexCode(static_cast<std::uint32_t>(started));
+        return false;
+    }
+    if (m_options.controlChannel) {
+        m_control = std::make_unique<ControlChannel>([this](const Json::Value& request) { return Control(request); });
+        const std::string path = m_options.socketPath + ".ctl";
+        const result_t control = m_control->Start(path);
+        if (OXA_FAILED(control)) {
+            m_server.Stop();
+            m_control.reset();
+            error = "cannot listen at " + path + ": " + HexCode(static_cast<std::uint32_t>(control));
+            return false;
+        }
+    }
+    return true;
+}
+
+void StandinService::Stop() {
+    if (m_control) m_control->Stop();
+    m_server.Stop();
+    m_hub.Clear();
+    m_control.reset();
+}
+
+void StandinService::RequestQuit() {
+    {
+        std::lock_guard<std::mutex> lock(m_quitMutex);
+        m_quit = true;
+    }
+    m_quitChanged.notify_all();
+}
+
+void StandinService::WaitForQuit() {
+    std::unique_lock<std::mutex> lock(m_quitMutex);
+    m_quitChanged.wait(lock, [&] { return m_quit; });
+}
+
+oxa::objptr_t<oxa::IServiceLocator> StandinService::CreateSession(const oxa::remoting::PeerCredentials& peer) {
+    oxa::objptr_t<oxa::IServiceLocator> session;
+    session.Attach(new SessionLocator(m_world, m_hub, peer));
+    return session;
+}
+
+namespace {
+
+Json::Value Ok() {
+    Json::Value reply(Json::objectValue);
+    reply["ok"] = true;
+    return reply;
+}
+
+Json::Value Error(const std::string& text) {
+    Json::Value reply(Json::objectValue);
+    reply["ok"] = false;
+    reply["error"] = text;
+    return reply;
+}
+
+}  // namespace
+
+Json::Value StandinService::Control(const Json::Value& request) {
+    const std::string cmd = request.get("cmd", "").asString();
+    try {
+        if (cmd == "ping") return Ok();
+        if (cmd == "set-role") {
+            std::optional<std::uint32_t> uid, role;
+            if (request.isMember("uid")) {
+                if (!request["uid"].isUInt()) return Error("\"uid\" must be an unsigned number");
+                uid = request["uid"].asUInt();
+            }
+            const Json::Value& value = request["role"];
+            if (!value.isNull()) {
+                if (!value.isUInt()) return Error("\"role\" must be an unsigned number or null");
+                role = value.asUInt();
+            }
+            m_world.SetRole(uid, role);
+            return Ok();
+        }
+        if (cmd == "emit") {
+            // "count" emits that many copies, their ids counting up from the event's own.
+            vul::Event event = EventFromJson(request["event"]);
+            const Json::Value count = request.get("count", 1);
+            if (!count.isUInt() || count.asUInt() == 0 || count.asUInt() > 1000000)
+                return Error("\"count\" must be a number from 1 to 1000000");
+            std::uint64_t delivered = 0;
+            for (Json::UInt i = 0; i < count.asUInt(); ++i) {
+                delivered += m_hub.Emit(event);
+                ++event.id;
+            }
+            Json::Value reply = Ok();
+            reply["delivered"] = static_cast<Json::UInt64>(delivered);
+            return reply;
+        }
+        if (cmd == "drop") {
+            m_server.DropAll();
+            return Ok();
+        }
+        if (cmd == "hang") {
+            m_server.SetAnswering(false);
+            return Ok();
+        }
+        if (cmd == "resume") {
+            m_server.SetAnswering(true);
+            return Ok();
+        }
+        if (cmd == "journal") {
+            Json::Value reply = Ok();
+            reply["journal"] = m_world.JournalEntries();
+            if (request.get("clear", false).asBool()) m_world.ClearJournal();
+            return reply;
+        }
+        if (cmd == "status") {
+            Json::Value reply = Ok();
+            reply["connections"] = static_cast<Json::UInt64>(m_server.ConnectionCount());
+            reply["answering"] = m_server.Answering();
+            reply["subscriptions"] = m_hub.Describe();
+            reply["world"] = m_world.Describe();
+            return reply;
+        }
+        if (cmd == "reset") {
+            m_server.SetAnswering(true);
+            m_world.Reset();
+            return Ok();
+        }
+        if (cmd == "quit") {
+            RequestQuit();
+            return Ok();
+        }
+        return Error("unknown command \"" + cmd + "\"");
+    } catch (const std::exception& e) {
+        return Error(e.what());
+    }
+}
+
+}  // namespace mivo::standin

@@ -1,0 +1,249 @@
+#include "platform/service/tests/service_harness.h"
+
+#include <link.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include "platform/remoting/connection_factory.h"
+#include "platform/remoting/unix_socket.h"
+
+namespace mivo::standin::testing {
+
+TempDir::TempDir() {
+    // Socket addresses hold at most 107 bytes: a long TMPDIR falls back to /tmp.
+    const char* base = std::getenv("TMPDIR");
+    const bool usable = base && *base && std::strlen(base) < 48;
+    std::string pattern = std::string(usable ? base : "/tmp") + "/mivo-service-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data())) m_path = buffer.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+}
+
+ServiceProcess::ServiceProcess(const TempDir& dir, std::vector<std::string> extraArgs,
+                               std::vector<std::string> extraEnv)
+    : m_socket(dir.File("service.sock")) {
+    std::vector<std::string> args = {MIVO_STANDIN_SERVICE_EXE, "--socket", m_socket};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : extraEnv)
+            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string log = dir.File("service.log");
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        FILE* out = std::freopen(log.c_str(), "w", stdout);
+        (void)out;
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        oxa::remoting::UniqueFd fd;
+        if (OXA_SUCCEEDED(oxa::remoting::ConnectUnix(m_socket + ".ctl", fd))) return;
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            ADD_FAILURE() << "the service ended at start, status " << status;
+            return;
+        }
+        Pause(10);
+    }
+    ADD_FAILURE() << "the service did not start listening";
+}
+
+ServiceProcess::~ServiceProcess() {
+    if (m_pid > 0) {
+        const int status = Quit();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "service exit status " << status;
+    }
+}
+
+void ServiceProcess::Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+Json::Value ServiceProcess::Control(const Json::Value& request) {
+    Json::Value failed(Json::objectValue);
+    failed["ok"] = false;
+    oxa::remoting::UniqueFd fd;
+    if (OXA_FAILED(oxa::remoting::ConnectUnix(m_socket + ".ctl", fd))) return failed;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    const std::string line = Json::writeString(writer, request) + "\n";
+    if (OXA_FAILED(oxa::remoting::WriteAll(fd.Get(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size(),
+                                           oxa::remoting::DeadlineAfter(20000))))
+        return failed;
+    std::string reply;
+    char buffer[4096];
+    while (reply.find('\n') == std::string::npos) {
+        if (oxa::remoting::WaitReadable(fd.Get(), oxa::remoting::DeadlineAfter(60000)) <= 0) return failed;
+        const ssize_t n = ::recv(fd.Get(), buffer, sizeof(buffer), 0);
+        if (n <= 0) return failed;
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    Json::Value answer;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(reply.data(), reply.data() + reply.size(), &answer, &errors)) return failed;
+    return answer;
+}
+
+Json::Value ServiceProcess::Control(const char* cmd) {
+    Json::Value request(Json::objectValue);
+    request["cmd"] = cmd;
+    return Control(request);
+}
+
+int ServiceProcess::Quit() {
+    if (m_pid <= 0) return -1;
+    Control("quit");
+    int status = -1;
+    for (int i = 0; i < 3000; ++i) {
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return status;
+        }
+        Pause(10);
+    }
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return -1;
+}
+
+int ServiceProcess::Signal(int number) {
+    if (m_pid <= 0) return -1;
+    ::kill(m_pid, number);
+    int status = -1;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return status;
+}
+
+void ServiceProcess::Kill() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    int status;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+result_t RecordingReceiver::OnMessageReceive(const vul::Event& event) {
+    if (m_sealed.load()) m_late.fetch_add(1);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+    }
+    m_changed.notify_all();
+    return oxa::sOk;
+}
+
+result_t RecordingReceiver::GetReceiverName(oxa::types::string16_t& name) const {
+    m_nameRequests.fetch_add(1);
+    name = oxa::types::string16_t(m_name);
+    return oxa::sOk;
+}
+
+bool RecordingReceiver::WaitForEvents(std::size_t count) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_events.size() >= count; });
+}
+
+std::vector<vul::Event> RecordingReceiver::Events() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events;
+}
+
+std::size_t RecordingReceiver::Count() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events.size();
+}
+
+Client::Client(const std::string& socket, std::int64_t timeoutMs) {
+    oxa::remoting::ClientOptions options;
+    options.callTimeoutMs = timeoutMs;
+    oxa::objptr_t<oxa::remoting::IConnectionFactory> factory;
+    factory.Attach(new oxa::remoting::ConnectionFactory(options));
+    oxa::remoting::ConnectionSettings settings;
+    settings.address = oxa::types::string8_t(socket.c_str());
+    connectResult = factory->CreateRemoteRpc(oxa::utils::MakeAnyptr(settings), rpc.TypedRef());
+    if (OXA_SUCCEEDED(connectResult)) connectResult = rpc->GetServiceLocator(locator.TypedRef());
+}
+
+Client::~Client() {
+    locator.reset();
+    if (rpc) rpc->Close();
+}
+
+oxa::objptr_t<vul::IProductInfoProvider> Client::ProductInfo() {
+    oxa::objptr_t<vul::IProductInfoProvider> out;
+    if (locator) oxa::GetInterfaceFrom(locator.get(), out);
+    return out;
+}
+
+oxa::objptr_t<vul::IEventSubscriber> Client::Subscriber() {
+    oxa::objptr_t<vul::IEventSubscriber> out;
+    if (locator) oxa::GetInterfaceFrom(locator.get(), out);
+    return out;
+}
+
+result_t Client::Role(std::uint32_t& role) {
+    auto provider = ProductInfo();
+    if (!provider) return oxa::errNotFound;
+    return provider->GetCurrentUserRole(role);
+}
+
+Json::Value EventJson(std::int64_t id, int type) {
+    Json::Value event(Json::objectValue);
+    event["id"] = Json::Int64(id);
+    event["type"] = type;
+    return event;
+}
+
+std::string LoadedAsanRuntime() {
+    std::string found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && std::strstr(name, "libasan.so") != nullptr) {
+                *static_cast<std::string*>(data) = name;
+                return 1;
+            }
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+}  // namespace mivo::standin::testing

@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kMaxFormatLength = 2048;
 constexpr std::size_t kBufferSize = 4096;
 constexpr const char* kFormatTooLong = "Format specification is too long";
+// Where the local-time failure has always said it happened.
+constexpr const char* kLocalTimeSource = "vul_utils/export/vul_utils/date_to_string_and_viceversa";
+constexpr int kLocalTimeLine = 57;
 
 }  // namespace
 
@@ -38,9 +41,8 @@ std::string DateToString(time_t seconds, const char* format)
     if (localtime_r(&seconds, &local) == nullptr) {
         const int error = errno;
         throw std::system_error(error, std::system_category(),
-                                std::string("System funcction '::localtime_r' ends with error. In ") +
-                                    "vul_utils/export/vul_utils/date_to_string_and_viceversa" + ":" +
-                                    std::to_string(__LINE__));
+                                std::string("System funcction '::localtime_r' ends with error. In ") + kLocalTimeSource +
+                                    ":" + std::to_string(kLocalTimeLine));
     }
     return DateToString(local, format);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <stdexcept>
@@ -113,7 +114,16 @@ TEST(DateToString, SecondsAreShownInLocalTime)
 TEST(DateToString, UnrepresentableSecondsThrowASystemError)
 {
     ScopedTimeZone zone("UTC0");
-    EXPECT_THROW(vul::utils::DateToString(static_cast<time_t>(INT64_MAX), "%Y"), std::system_error);
+    try {
+        vul::utils::DateToString(static_cast<time_t>(INT64_MAX), "%Y");
+        FAIL() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(EOVERFLOW, e.code().value());
+        EXPECT_NE(std::string::npos,
+                  std::string(e.what()).find("System funcction '::localtime_r' ends with error. In "
+                                             "vul_utils/export/vul_utils/date_to_string_and_viceversa:57"))
+            << e.what();
+    }
 }
 
 }  // namespace

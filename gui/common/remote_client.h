@@ -1,0 +1,31 @@
+// The framework connection to the protection service as the product connection drives it: made
+// from the local locator, connected to the service's socket, asked for the service's locator.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "oxa/interfaces.h"
+#include "oxa/result.h"
+#include "oxa/string.h"
+
+namespace vul::gui {
+
+class IRemoteClient {
+ public:
+  virtual ~IRemoteClient() = default;
+  // Connects to the service at address (the path of its local socket); negative on failure.
+  virtual result_t Initialize(const oxa::types::string8_t& address) = 0;
+  // The service's locator with a new reference, asked of the connection anew on every call; none
+  // when there is no connection or it is lost. Never throws.
+  virtual oxa::objptr_t<oxa::IServiceLocator> GetRemoteServiceLocator() = 0;
+};
+
+// Makes a remote client (not yet connected) from the local locator; throws when the local locator
+// lacks what the client needs.
+using RemoteClientFactory = std::function<std::unique_ptr<IRemoteClient>(oxa::IServiceLocator* localSl)>;
+
+// The framework's remote client (vul::remote::OxaRemoteClientInitializer).
+std::unique_ptr<IRemoteClient> CreateOxaRemoteClient(oxa::IServiceLocator* localSl);
+
+}  // namespace vul::gui

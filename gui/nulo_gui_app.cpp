@@ -35,6 +35,7 @@
 #include "vul_common/startup_data.h"
 #include "vul_common/user_role.h"
 #include "vul_utils/event.h"
+#include "vul_utils/localized_text.h"
 
 namespace vul::gui {
 
@@ -256,6 +257,11 @@ result_t NuloGuiApp::Run(app_core::loader::IApplicationInfrastructureLoader* app
 
 int NuloGuiApp::RunQtGui() {
   OXA_TRACE(GetTracer(), oxa::traceLevelImportant, "RunQtGui");
+  // The vocabulary's display texts trace through the application's tracer while the Qt part runs.
+  vul::gui::SetLocalizedTextTracerSource(&vul::gui::GetTracer);
+  struct TracerSourceScope {
+    ~TracerSourceScope() { vul::gui::SetLocalizedTextTracerSource(nullptr); }
+  } tracerSourceScope;
   try {
     QTranslator translator;
     bool translatorLoaded = translator.load(m_language, m_translationsFolder);

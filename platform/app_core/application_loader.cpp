@@ -7,6 +7,7 @@
 #include "platform/app_core/journal.h"
 #include "platform/app_core/root_locator.h"
 #include "platform/app_core/settings_decoder.h"
+#include "platform/app_core/settings_services.h"
 #include "platform/app_core/state_reporter.h"
 #include "platform/app_core/transport.h"
 #include "platform/include/app_core/application_controller.h"
@@ -57,6 +58,8 @@ int ApplicationLoader::RunApplication(const vul::loader::TraceSettings* traceSet
     Journal("ConnectionFactory.CreateRemoteRpc", call);
   }));
   rootLocator->Register(oxa::remoting::iidConnectionFactory, connectionFactory.get());
+  // The settings-storage services; without them the settings tools fail cleanly with the code.
+  RegisterSettingsServices(*rootLocator);
   auto infrastructure = Adopt(new InfrastructureLoader(rootLocator.get()));
   auto stateReporter = Adopt(new StateReporter);
 

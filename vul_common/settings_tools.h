@@ -1,0 +1,79 @@
+// Settings as INI text: the reader that turns INI settings text into a change list, the writer that
+// prints a settings structure through its storage tree, the conversion of a structure into a tree,
+// the field map of a settings structure, and the masking of credentials in traced settings lines.
+//
+// Setting names are dotted paths; array elements are components named "item_" and a number; the
+// names "unique_id" and "nodisplay_..." are internal and never written as text.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "oxa/any_struct.h"
+#include "oxa/interfaces.h"
+#include "oxa/structure_descriptor.h"
+#include "vul_common/native_path.h"
+#include "vul_common/settings_change_list.h"
+#include "vul_common/storage_interfaces.h"
+
+namespace vul::tools {
+
+// Lines longer than this (after trimming) are refused.
+constexpr std::size_t kMaxSettingsLineLength = 4096;
+
+// (owner serializable id, field name) -> (type id, flags) of every field reachable from a settings
+// structure; ordered by owner, then by name.
+typedef std::map<std::pair<std::uint32_t, std::string>, std::pair<std::int32_t, std::int32_t>> SettingsFieldMap;
+
+// Appends the entries of the INI text to the list; section is the one in force before the first
+// line. Throws std::out_of_range "settings string is too long" and InvalidKeyValueException.
+void ReadIniImpl(oxa::ITracer* tracer, std::istream& stream, std::string section,
+                 vul::settings::SettingsChangeList& list);
+
+// The file form of the reader; a file that cannot be opened reads as no lines.
+void ReadIni(oxa::ITracer* tracer, const vul::NativePath& path, vul::settings::SettingsChangeList& list);
+
+// Reads the INI settings file into the list and marks it as read from a settings text. 0, or
+// 0x8000004B when a line is refused (the entries before it stay).
+result_t LoadChangeList(oxa::IServiceLocator* locator, const vul::NativePath& path,
+                        vul::settings::SettingsChangeList& list);
+
+// The storage tree named "root" of the structure. Throws oxa::CheckResultFailedException.
+oxa::objptr_t<oxa::IStorage> Serialize(oxa::IServiceLocator* locator, const oxa::any_struct_t& structure);
+
+// Writes the node and everything below it as INI settings text.
+void WriteIniNode(oxa::IStorage* node, std::string prefix, std::ostream& out);
+
+// Writes the node's own values as lines of prefix, name, "=", value.
+void WriteIniValues(oxa::IStorage* node, std::ostream& out, const std::string& prefix);
+
+// Enters the fields of the structure with the serializable id (and of everything below it) into
+// the map under owner; a base structure's fields go under the same owner.
+void BuildSettingsFieldMap(std::uint32_t serid, std::uint32_t owner, oxa::IStructureDescriptorCache* descriptors,
+                           SettingsFieldMap& map);
+
+// A stored value text as settings texts show it: the number of a field with an enumeration as the
+// value's name ("" without one), another number in plain decimal (a negative one as it is), any
+// other text unchanged.
+std::string WrittenValueText(const std::string& name, const std::string& text);
+
+// The line as it may be traced: a password in user:password@host[:port] and the value of a key
+// that names a password or secret become "***"; a text longer than 4096 characters is not shown.
+std::string MaskCredentials(const std::string& line);
+
+// The setting name (any component) speaks of a password or a secret, ignoring case.
+bool NamesSecret(const std::string& name);
+
+// The value text as it may be traced for that setting: "***" for a setting that names a secret,
+// else masked as a line.
+std::string MaskedValue(const std::string& name, const std::string& value);
+
+// 'a', 'b', 'c' (each name between single quotes, joined by ", ").
+std::string JoinQuotedNames(const std::set<std::string>& names);
+
+}  // namespace vul::tools

@@ -1,0 +1,322 @@
+// INI settings text: the reader, the writer through the storage tree, the field map, the masking of
+// credentials in traces, and the text form of variants.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "oxa/exception.h"
+#include "oxa/testing/scoped_locale.h"
+#include "vul_common/settings_storage.h"
+#include "vul_common/settings_tools.h"
+#include "vul_common/system_tools.h"
+#include "vul_common/tests/settings_test_support.h"
+#include "vul_common/tests/test_support.h"
+#include "vul_common/variant_to_string.h"
+
+namespace {
+
+using settings_test::SettingsEnvironment;
+using vul::settings::SettingsChangeList;
+
+using settings_test::Entries;
+using settings_test::EntriesOf;
+
+Entries ReadText(const std::string& text, oxa::ITracer* tracer = nullptr) {
+    std::istringstream stream(text);
+    SettingsChangeList list;
+    vul::tools::ReadIniImpl(tracer, stream, "", list);
+    return EntriesOf(list);
+}
+
+// ---- array element names and tree creation
+
+TEST(IsArrayItemName, AcceptsItemFollowedByAWholeNumber) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"item_7", true},     {"item_0012", true}, {"item_-1", true},      {"item_ 5", true},
+        {"item_", false},     {"item_x1", false},  {"item_1x", false},     {"item_99999999999", false},
+        {"Item_1", false},    {"item", false},     {"", false},            {"xitem_1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vul::tools::IsArrayItemName(c.first), c.second) << c.first;
+}
+
+TEST(CreateStorage, MakesAnEmptyTreeOrReportsTheMissingFactory) {
+    SettingsEnvironment env;
+    oxa::objptr_t<oxa::IStorage> tree;
+    ASSERT_EQ(vul::tools::CreateStorage(env.locator.get(), nullptr, false, oxa::types::string8_t("root"),
+                                        tree.TypedRef()),
+              0);
+    EXPECT_EQ(vul::tools::GetStorageName(tree.get()), "root");
+    EXPECT_EQ(vul::tools::GetStorageChildCount(tree.get()), 0u);
+
+    env.locator->Unregister(oxa::iidStorageFactory);
+    oxa::objptr_t<oxa::IStorage> none;
+    EXPECT_LT(vul::tools::CreateStorage(env.locator.get(), nullptr, false, oxa::types::string8_t("root"),
+                                        none.TypedRef()),
+              0);
+    EXPECT_FALSE(none);
+}
+
+// ---- the reader
+
+TEST(ReadIniImpl, NamesEntriesBySectionAndKey) {
+    const std::vector<std::pair<std::string, Entries>> cases = {
+        {"[General]\nUseTAV = \"Basic\"\n", {{"General.UseTAV", "Basic"}}},
+        {"Top=1\n[S]\nk=v\n", {{"Top", "1"}, {"S.k", "v"}}},
+        {"[a]b]\nk=v\n", {{"ab.k", "v"}}},
+        {"[ Sec ]\nk=v\n", {{" Sec .k", "v"}}},
+        {"[S]\n[]\nk=v\n", {{"k", "v"}}},
+        {"k=a\"b\"c\n", {{"k", "abc"}}},
+        {"k=1\nk=2\n", {{"k", "1"}, {"k", "2"}}},
+        {"\n   \n\t\r\nk = v \r\n", {{"k", "v"}}},
+        {"k=\n", {{"k", ""}}},
+        {"k=a=b", {{"k", "a=b"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadText(c.first), c.second) << c.first;
+}
+
+TEST(ReadIniImpl, RefusesLinesWithoutKeyAndTooLongLines) {
+    EXPECT_THROW(ReadText("; a comment\n"), vul::tools::InvalidKeyValueException);
+    EXPECT_THROW(ReadText("=value\n"), vul::tools::InvalidKeyValueException);
+    EXPECT_THROW(ReadText("k=" + std::string(4095, 'x') + "\n"), std::out_of_range);
+    EXPECT_NO_THROW(ReadText("k=" + std::string(4094, 'x') + "\n"));
+}
+
+class LoadChangeListTest : public ::testing::Test {
+protected:
+    result_t Load(const std::string& text, SettingsChangeList& list) {
+        const std::string path = m_dir / "settings.ini";
+        std::ofstream(path) << text;
+        return vul::tools::LoadChangeList(m_env.locator.get(), oxa::types::string8_t(path.c_str()), list);
+    }
+
+    vul::testing::TempDir m_dir;
+    SettingsEnvironment m_env;
+};
+
+TEST_F(LoadChangeListTest, LineLengthLimitCountsTheTrimmedLine) {
+    SettingsChangeList list;
+    const std::string exact = "k=" + std::string(4094, 'x');
+    EXPECT_EQ(Load("  " + exact + "  \n", list), 0);
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_TRUE(list.fromSettingsText);
+
+    SettingsChangeList tooLong;
+    EXPECT_EQ(Load("a=1\nk=" + std::string(4095, 'x') + "\nb=2\n", tooLong), oxa::errUnspecified);
+    EXPECT_EQ(EntriesOf(tooLong), (Entries{{"a", "1"}}));
+    EXPECT_TRUE(tooLong.fromSettingsText);
+    EXPECT_TRUE(m_env.Traced("settings string is too long"));
+    // The over-long line is not traced itself.
+    EXPECT_FALSE(m_env.Traced(std::string(4095, 'x')));
+}
+
+TEST_F(LoadChangeListTest, ACommentLineFailsAndKeepsTheEntriesBeforeIt) {
+    SettingsChangeList list;
+    EXPECT_EQ(Load("[S]\na=1\n; note\nb=2\n", list), oxa::errUnspecified);
+    EXPECT_EQ(EntriesOf(list), (Entries{{"S.a", "1"}}));
+    EXPECT_TRUE(m_env.Traced("Cannot read settings from file " + (m_dir / "settings.ini") + ": ; note"));
+}
+
+TEST_F(LoadChangeListTest, AnEmptyFileGivesNoEntries) {
+    SettingsChangeList list;
+    EXPECT_EQ(Load("", list), 0);
+    EXPECT_TRUE(list.entries.empty());
+    EXPECT_TRUE(list.fromSettingsText);
+}
+
+TEST_F(LoadChangeListTest, AMissingFileGivesNoEntries) {
+    SettingsChangeList list;
+    list.entries.push_back({oxa::types::string8_t("kept"), oxa::types::string8_t("1")});
+    EXPECT_EQ(vul::tools::LoadChangeList(m_env.locator.get(), oxa::types::string8_t((m_dir / "none.ini").c_str()),
+                                         list),
+              0);
+    EXPECT_EQ(EntriesOf(list), (Entries{{"kept", "1"}}));
+    EXPECT_TRUE(list.fromSettingsText);
+}
+
+TEST_F(LoadChangeListTest, TracedLinesNeverShowAPassword) {
+    SettingsChangeList list;
+    EXPECT_EQ(Load("[Proxy]\nAddress=admin:s3cr3t@proxy.local:3128\nProxyPassword=s3cr3t\n", list), 0);
+    EXPECT_TRUE(m_env.Traced("Address=admin:***@proxy.local:3128"));
+    EXPECT_TRUE(m_env.Traced("ProxyPassword=***"));
+    // A refused line is traced twice (as read, then in the error): masked both times.
+    SettingsChangeList refused;
+    EXPECT_EQ(Load("admin:s3cr3t@proxy.local:3128\n", refused), oxa::errUnspecified);
+    EXPECT_TRUE(m_env.Traced(": admin:***@proxy.local:3128"));
+    EXPECT_FALSE(m_env.Traced("s3cr3t"));
+    // The values themselves are read unchanged.
+    EXPECT_EQ(EntriesOf(list)[0].second, "admin:s3cr3t@proxy.local:3128");
+}
+
+TEST(MaskCredentials, HidesThePasswordOnly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Address=user:pass@host:8080", "Address=user:***@host:8080"},
+        {"user:pass@host:8080", "user:***@host:8080"},
+        {"user:p@ss@host:8080", "user:***@host:8080"},
+        {"user:pass@host", "user:***@host"},
+        {"Level=Detailed", "Level=Detailed"},
+        {"[Section]", "[Section]"},
+        {"Mail=someone@example.com", "Mail=someone@example.com"},
+        {"Time=12:30", "Time=12:30"},
+        {"UserPassword = hunter2", "UserPassword = ***"},
+        {"Secret=", "Secret="},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first;
+    // At the limit the text is still masked; beyond it, it is not shown at all (the expressions
+    // would recurse once per character).
+    const std::string longUser(4096 - 12, 'u');
+    EXPECT_EQ(vul::tools::MaskCredentials(longUser + ":secret@h:1"), longUser + ":***@h:1");
+    EXPECT_EQ(vul::tools::MaskCredentials(std::string(20000, 'a') + ":secret@h:1"), "(20011 characters not shown)");
+}
+
+TEST(JoinQuotedNames, QuotesAndJoinsInSetOrder) {
+    EXPECT_EQ(vul::tools::JoinQuotedNames({}), "");
+    EXPECT_EQ(vul::tools::JoinQuotedNames({"b", "a"}), "'a', 'b'");
+}
+
+// ---- the writer
+
+TEST(WriteIni, WritesAStructureAndReadsBackUnderItsPaths) {
+    SettingsEnvironment env;
+    const settings_test::ScanSettings scan = settings_test::SampleScan();
+    oxa::objptr_t<oxa::IStorage> tree =
+        vul::tools::Serialize(env.locator.get(), env.Hold(scan, settings_test::ScanDescriptor()));
+    std::ostringstream out;
+    vul::tools::WriteIniNode(tree.get(), "", out);
+    EXPECT_EQ(out.str(),
+              "TraceLevel=MediumDetailed\n"
+              "Enabled=No\n"
+              "Level=9\n"
+              "Small=-4\n"
+              "Tiny=7\n"
+              "Ratio=0.5\n"
+              "Name=Full scan\n"
+              "Masks.item_0000=*.log\n"
+              "Masks.item_0001=*.tmp\n"
+              "[Scope]\n"
+              "Path=/home\n"
+              "Depth=2\n"
+              "[Rules]\n"
+              "[Rules.item_0000]\n"
+              "Path=/tmp\n"
+              "Mode=1\n"
+              "[Rules.item_0001]\n"
+              "Path=/var\n"
+              "Mode=2\n");
+    const Entries back = ReadText(out.str());
+    EXPECT_EQ(back.size(), 15u);
+    EXPECT_EQ(back[7], (std::pair<std::string, std::string>("Masks.item_0000", "*.log")));
+    EXPECT_EQ(back[9], (std::pair<std::string, std::string>("Scope.Path", "/home")));
+    EXPECT_EQ(back[14], (std::pair<std::string, std::string>("Rules.item_0001.Mode", "2")));
+}
+
+TEST(WriteIni, RewritesNumbersByTheirSettingNames) {
+    SettingsEnvironment env;
+    oxa::objptr_t<oxa::IStorage> tree = env.NewTree();
+    tree->SetValue("TraceLevel", oxa::types::variant_t(u"2"), 0);
+    tree->SetValue("UseTAV", oxa::types::variant_t(u"77"), 0);
+    tree->SetValue("Level", oxa::types::variant_t(u"007"), 0);
+    tree->SetValue("Text", oxa::types::variant_t(u"007x"), 0);
+    tree->SetValue("nodisplay_X", oxa::types::variant_t(u"1"), 0);
+    oxa::objptr_t<oxa::IStorage> hidden;
+    tree->CreateChild("nodisplay_Node", hidden.TypedRef());
+    hidden->SetValue("A", oxa::types::variant_t(u"1"), 0);
+    std::ostringstream out;
+    vul::tools::WriteIniNode(tree.get(), "", out);
+    EXPECT_EQ(out.str(), "TraceLevel=Detailed\nUseTAV=\nLevel=7\nText=007x\n");
+}
+
+TEST(Serialize, ReportsAMissingSerializer) {
+    SettingsEnvironment env;
+    env.locator->Unregister(oxa::iidSettingsSerializer);
+    const settings_test::ScanSettings scan;
+    try {
+        vul::tools::Serialize(env.locator.get(), env.Hold(scan, settings_test::ScanDescriptor()));
+        FAIL() << "no exception";
+    } catch (const oxa::CheckResultFailedException& e) {
+        EXPECT_EQ(e.GetLine(), 334);
+        EXPECT_STREQ(e.GetFile(), "vul_common/settings_tools");
+    }
+}
+
+TEST(BuildSettingsFieldMap, EntersFieldsUnderTheirOwners) {
+    SettingsEnvironment env;
+    vul::tools::SettingsFieldMap map;
+    const std::uint32_t scan = settings_test::ScanSettings::serid;
+    vul::tools::BuildSettingsFieldMap(scan, scan, env.registry.get(), map);
+    // The base's field belongs to the derived structure; nothing is entered for the base itself.
+    EXPECT_EQ(map.count({scan, "TraceLevel"}), 1u);
+    EXPECT_EQ(map.count({scan, ""}), 0u);
+    EXPECT_EQ(map.at({scan, "Scope"}).first, static_cast<std::int32_t>(settings_test::Scope::serid));
+    EXPECT_EQ(map.at({scan, "Rules"}).second, static_cast<std::int32_t>(oxa::fieldFlagArray));
+    EXPECT_EQ(map.count({settings_test::Scope::serid, "Depth"}), 1u);
+    EXPECT_EQ(map.count({settings_test::Rule::serid, "Mode"}), 1u);
+    EXPECT_EQ(map.size(), 15u);
+    vul::tools::SettingsFieldMap none;
+    vul::tools::BuildSettingsFieldMap(0x1234, 0x1234, env.registry.get(), none);
+    EXPECT_TRUE(none.empty());
+}
+
+// ---- text form of variants
+
+TEST(VariantToString, WritesEachKnownKind) {
+    oxa::testing::ScopedLocale locale("en_US.UTF-8");
+    using oxa::types::variant_t;
+    EXPECT_EQ(VariantToString(variant_t(true)), "Yes");
+    EXPECT_EQ(VariantToString(variant_t(false)), "No");
+    EXPECT_EQ(VariantToString(variant_t(std::int32_t(-5))), "-5");
+    EXPECT_EQ(VariantToString(variant_t(std::int64_t(-5000000000LL))), "-5000000000");
+    EXPECT_EQ(VariantToString(variant_t(std::uint32_t(4000000000u))), "4000000000");
+    EXPECT_EQ(VariantToString(variant_t(std::uint64_t(18446744073709551615ull))), "18446744073709551615");
+    EXPECT_EQ(VariantToString(variant_t(u"Привет")), "Привет");
+    if (locale.ok()) {
+        const char bytes[] = {'a', '\xff', 'b', '\0', 'c'};
+        EXPECT_EQ(VariantToString(variant_t(oxa::types::string8_t(bytes, sizeof bytes, nullptr))),
+                  std::string("a?b\0c", 5));
+    }
+}
+
+TEST(VariantToString, WritesDatesInLocalTime) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    // 2021-03-04 05:06:07 UTC in ticks since 1601.
+    const std::int64_t ticks = (1614834367LL * 10000000LL) + 116444736000000000LL;
+    EXPECT_EQ(VariantToString(oxa::types::variant_t(oxa::types::variant_datetime_t{ticks})), "2021-03-04 05:06:07");
+    if (previous)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST(VariantToString, RefusesOtherKinds) {
+    using oxa::types::variant_t;
+    const std::vector<variant_t> values = {
+        variant_t(),
+        variant_t(std::int16_t(1)),
+        variant_t(oxa::types::byte_vector_t()),
+        variant_t(static_cast<oxa::IObject*>(nullptr)),
+        variant_t::MakeReference(variant_t::vt_uint32, nullptr),
+    };
+    for (const variant_t& value : values) {
+        try {
+            VariantToString(value);
+            ADD_FAILURE() << "no exception for tag " << value.type();
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "Unknown type in VariantToString");
+        }
+    }
+}
+
+}  // namespace

@@ -15,7 +15,11 @@ namespace vul {
 // lists nest to any depth; copy, move and destruction follow the nesting.
 struct TrMessage {
   struct Composite {
-    std::uint32_t id = 0;
+    // Written out (not a member initializer) so that std::optional<Composite> can be used inside
+    // TrMessage itself: clang cannot use a nested class's member initializers before the enclosing
+    // class is complete.
+    Composite() noexcept : id(0) {}
+    std::uint32_t id;
     oxa::types::vector_t<TrMessage> arguments;
   };
 

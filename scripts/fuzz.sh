@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${MIVO_FUZZ_SECONDS:-20}"
 build="${MIVO_FUZZ_BUILD:-build-fuzz}"
-targets=(fuzz_frame_reader fuzz_client_decode fuzz_server_decode)
+targets=(fuzz_frame_reader fuzz_client_decode fuzz_server_decode fuzz_task_decode fuzz_backup_decode)
 
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

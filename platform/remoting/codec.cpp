@@ -153,6 +153,85 @@ bool Writer::EventFilter(const vul::EventFilter& filter) {
     return Fields(filter.fieldValues);
 }
 
+void Writer::Policy(const vul::VulPolicy& policy) {
+    I32(policy.PolicyType);
+    U32(static_cast<std::uint32_t>(policy.texts.size()));
+    for (const types::string16_t& text : policy.texts) String16(text);
+}
+
+void Writer::String8List(const types::vector_t<types::string8_t>& list) {
+    U32(static_cast<std::uint32_t>(list.size()));
+    for (const types::string8_t& text : list) String8(text);
+}
+
+void Writer::AppSettings(const vul::settings::AppSettings& settings) {
+    String8(settings.sambaConfigPath);
+    String8(settings.nfsExportsPath);
+    String16(settings.traceFolder);
+    I32(settings.traceLevel);
+    I32(settings.traceMaxFileCount);
+    I64(settings.traceMaxFileSize);
+    I32(settings.reservedNumber1);
+    Bool(settings.reservedFlag1);
+    I32(settings.useTav);
+    Bool(settings.reservedFlag2);
+    Bool(settings.reservedFlag3);
+    String8(settings.eventsDatabasePath);
+    I32(settings.reservedNumber2);
+    I32(settings.reservedNumber3);
+    Bool(settings.reservedFlag4);
+    String8List(settings.reservedList1);
+    I32(settings.reservedNumber4);
+    Bool(settings.reservedFlag5);
+    String8List(settings.reservedList2);
+}
+
+void Writer::ChangeList(const vul::settings::SettingsChangeList& list) {
+    U32(list.serid);
+    U32(static_cast<std::uint32_t>(list.entries.size()));
+    for (const auto& entry : list.entries) {
+        String8(entry.first);
+        String8(entry.second);
+    }
+    Bool(list.extraItems.has_value());
+    if (list.extraItems) {
+        U32(static_cast<std::uint32_t>(list.extraItems->size()));
+        for (const auto& item : *list.extraItems) {
+            U32(item.number);
+            String8(item.text);
+        }
+    }
+    Bool(list.fromSettingsText);
+    Bool(list.reserved);
+}
+
+void Writer::SetAppSettingsOptions(const vul::SetAppSettingsOptions& options) {
+    U32(options.mode);
+    Bool(options.comment.has_value());
+    if (options.comment) String16(*options.comment);
+    Bool(options.acceptTav);
+}
+
+bool Writer::TrMessage(const vul::TrMessage& message, int depth) {
+    if (depth > Reader::kMaxDepth) return false;
+    Bool(message.text.has_value());
+    if (message.text) String8(*message.text);
+    Bool(message.composite.has_value());
+    if (!message.composite) return true;
+    U32(message.composite->id);
+    U32(static_cast<std::uint32_t>(message.composite->arguments.size()));
+    for (const vul::TrMessage& argument : message.composite->arguments)
+        if (!TrMessage(argument, depth + 1)) return false;
+    return true;
+}
+
+bool Writer::TrMessages(const types::vector_t<vul::TrMessage>& messages) {
+    U32(static_cast<std::uint32_t>(messages.size()));
+    for (const vul::TrMessage& message : messages)
+        if (!TrMessage(message, 1)) return false;
+    return true;
+}
+
 // ---------------------------------------------------------------- Reader
 
 bool Reader::Take(std::size_t size, const std::uint8_t*& p) {
@@ -396,6 +475,120 @@ bool Reader::Event(vul::Event& event) {
 bool Reader::EventFilter(vul::EventFilter& filter) {
     if (!EventTypes(filter.eventTypes) || !EventTypes(filter.excludedEventTypes)) return false;
     return Fields(filter.fieldValues);
+}
+
+bool Reader::Policy(vul::VulPolicy& policy) {
+    std::int32_t type;
+    std::uint32_t count;
+    if (!I32(type) || !Count(count, 4)) return false;
+    types::vector_t<types::string16_t> texts;
+    texts.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        types::string16_t text;
+        if (!String16(text)) return false;
+        texts.push_back(std::move(text));
+    }
+    policy.PolicyType = type;
+    policy.texts = std::move(texts);
+    return true;
+}
+
+bool Reader::String8List(types::vector_t<types::string8_t>& list) {
+    std::uint32_t count;
+    if (!Count(count, 4)) return false;
+    list.clear();
+    list.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        types::string8_t text;
+        if (!String8(text)) return false;
+        list.push_back(std::move(text));
+    }
+    return true;
+}
+
+bool Reader::AppSettings(vul::settings::AppSettings& settings) {
+    return String8(settings.sambaConfigPath) && String8(settings.nfsExportsPath) && String16(settings.traceFolder) &&
+           I32(settings.traceLevel) && I32(settings.traceMaxFileCount) && I64(settings.traceMaxFileSize) &&
+           I32(settings.reservedNumber1) && Bool(settings.reservedFlag1) && I32(settings.useTav) &&
+           Bool(settings.reservedFlag2) && Bool(settings.reservedFlag3) && String8(settings.eventsDatabasePath) &&
+           I32(settings.reservedNumber2) && I32(settings.reservedNumber3) && Bool(settings.reservedFlag4) &&
+           String8List(settings.reservedList1) && I32(settings.reservedNumber4) && Bool(settings.reservedFlag5) &&
+           String8List(settings.reservedList2);
+}
+
+bool Reader::ChangeList(vul::settings::SettingsChangeList& list) {
+    std::uint32_t count;
+    // An entry is at least its two lengths.
+    if (!U32(list.serid) || !Count(count, 8)) return false;
+    list.entries.clear();
+    list.entries.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        types::string8_t name, value;
+        if (!String8(name) || !String8(value)) return false;
+        list.entries.push_back({std::move(name), std::move(value)});
+    }
+    bool hasExtra;
+    if (!Bool(hasExtra)) return false;
+    list.extraItems.reset();
+    if (hasExtra) {
+        if (!Count(count, 8)) return false;
+        types::vector_t<vul::settings::SettingsChangeList::ExtraItem> items;
+        items.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            vul::settings::SettingsChangeList::ExtraItem item;
+            if (!U32(item.number) || !String8(item.text)) return false;
+            items.push_back(std::move(item));
+        }
+        list.extraItems = std::move(items);
+    }
+    return Bool(list.fromSettingsText) && Bool(list.reserved);
+}
+
+bool Reader::SetAppSettingsOptions(vul::SetAppSettingsOptions& options) {
+    bool hasComment;
+    if (!U32(options.mode) || !Bool(hasComment)) return false;
+    options.comment.reset();
+    if (hasComment) {
+        types::string16_t comment;
+        if (!String16(comment)) return false;
+        options.comment = std::move(comment);
+    }
+    return Bool(options.acceptTav);
+}
+
+bool Reader::TrMessage(vul::TrMessage& message) {
+    if (++m_depth > kMaxDepth) return Fail();
+    bool hasText, hasComposite;
+    if (!Bool(hasText)) return false;
+    message.text.reset();
+    if (hasText) {
+        types::string8_t text;
+        if (!String8(text)) return false;
+        message.text = std::move(text);
+    }
+    if (!Bool(hasComposite)) return false;
+    message.composite.reset();
+    if (hasComposite) {
+        vul::TrMessage::Composite composite;
+        if (!U32(composite.id) || !TrMessages(composite.arguments)) return false;
+        message.composite = std::move(composite);
+    }
+    --m_depth;
+    return true;
+}
+
+bool Reader::TrMessages(types::vector_t<vul::TrMessage>& messages) {
+    std::uint32_t count;
+    // A message is at least its two presence flags.
+    if (!Count(count, 2)) return false;
+    messages.clear();
+    messages.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        vul::TrMessage message;
+        if (!TrMessage(message)) return false;
+        messages.push_back(std::move(message));
+    }
+    return true;
 }
 
 }  // namespace oxa::remoting

@@ -14,8 +14,13 @@
 #include "oxa/string.h"
 #include "oxa/variant.h"
 #include "oxa/vector.h"
+#include "platform/include/localization/tr_message.h"
+#include "platform/include/service/app_settings_handler.h"
+#include "vul_common/app_settings.h"
+#include "vul_common/settings_change_list.h"
 #include "vul_utils/event.h"
 #include "vul_utils/event_filter.h"
+#include "vul_utils/vul_policy.h"
 
 namespace oxa::remoting {
 
@@ -38,12 +43,23 @@ public:
     void EventTypes(const types::vector_t<vul::types::EventName::Type>& types);
     bool Event(const vul::Event& event);
     bool EventFilter(const vul::EventFilter& filter);
+    // The policy type and the texts; the settings block stays on the side that made the record.
+    void Policy(const vul::VulPolicy& policy);
+    // Every field but the secret text, which never leaves the service.
+    void AppSettings(const vul::settings::AppSettings& settings);
+    void ChangeList(const vul::settings::SettingsChangeList& list);
+    void SetAppSettingsOptions(const vul::SetAppSettingsOptions& options);
+    // False for a list nested deeper than the reader accepts.
+    bool TrMessages(const types::vector_t<vul::TrMessage>& messages);
 
     const std::vector<std::uint8_t>& Bytes() const noexcept { return m_bytes; }
     std::vector<std::uint8_t>& Bytes() noexcept { return m_bytes; }
     std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
 
 private:
+    void String8List(const types::vector_t<types::string8_t>& list);
+    bool TrMessage(const vul::TrMessage& message, int depth);
+
     std::vector<std::uint8_t> m_bytes;
 };
 
@@ -80,12 +96,20 @@ public:
     bool EventTypes(types::vector_t<vul::types::EventName::Type>& types);
     bool Event(vul::Event& event);
     bool EventFilter(vul::EventFilter& filter);
+    // Sets the policy type and the texts; the settings block is left as it is.
+    bool Policy(vul::VulPolicy& policy);
+    bool AppSettings(vul::settings::AppSettings& settings);
+    bool ChangeList(vul::settings::SettingsChangeList& list);
+    bool SetAppSettingsOptions(vul::SetAppSettingsOptions& options);
+    bool TrMessages(types::vector_t<vul::TrMessage>& messages);
 
     // A count of elements of at least minElementSize bytes each, checked against what is left.
     bool Count(std::uint32_t& count, std::size_t minElementSize);
 
 private:
     bool Take(std::size_t size, const std::uint8_t*& p);
+    bool String8List(types::vector_t<types::string8_t>& list);
+    bool TrMessage(vul::TrMessage& message);
 
     const std::uint8_t* m_p;
     std::size_t m_left;

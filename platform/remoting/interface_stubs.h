@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "oxa/interfaces.h"
+#include "platform/include/service/app_settings_handler.h"
 #include "platform/include/service/event_subscriber.h"
+#include "platform/include/service/policy_provider.h"
 #include "platform/include/service/product_info_provider.h"
 #include "platform/include/service/remote_events_receiver.h"
 
@@ -23,6 +25,10 @@ constexpr std::uint32_t kUnsubscribe = 4;          // IEventSubscriber
 constexpr std::uint32_t kGetCurrentUserRole = 3;   // IProductInfoProvider
 constexpr std::uint32_t kOnMessageReceive = 3;     // IRemoteEventsReceiver
 constexpr std::uint32_t kGetReceiverName = 4;      // IRemoteEventsReceiver
+constexpr std::uint32_t kGetTaskManagementRights = 8;  // IPolicyProvider (3 to 7 are never called)
+constexpr std::uint32_t kGetPolicy = 3;            // IPolicyManager
+constexpr std::uint32_t kGetAppSettings = 3;       // IAppSettingsHandler
+constexpr std::uint32_t kSetAppSettings = 4;       // IAppSettingsHandler
 }  // namespace ops
 
 // --- client side ---

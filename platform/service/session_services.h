@@ -2,8 +2,12 @@
 // credentials, and an event subscriber over the shared event hub. Both journal every decoded call.
 #pragma once
 
+#include "platform/include/service/app_settings_handler.h"
+#include "platform/include/service/backup_manager.h"
 #include "platform/include/service/event_subscriber.h"
+#include "platform/include/service/policy_provider.h"
 #include "platform/include/service/product_info_provider.h"
+#include "platform/include/service/task_manager.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/unix_socket.h"
 
@@ -49,6 +53,12 @@ public:
 private:
     oxa::objptr_t<vul::IProductInfoProvider> m_productInfo;
     oxa::objptr_t<vul::IEventSubscriber> m_subscriber;
+    oxa::objptr_t<vul::IPolicyProvider> m_policyProvider;
+    oxa::objptr_t<vul::IPolicyManager> m_policyManager;
+    oxa::objptr_t<vul::IAppSettingsHandler> m_appSettingsHandler;
+    oxa::objptr_t<vul::IVulTaskManager> m_taskManager;
+    oxa::objptr_t<vul::IVultBackupManager> m_backupManager;
+    oxa::objptr_t<vul::IVulBackupConfigurator> m_backupConfigurator;
 };
 
 }  // namespace mivo::standin

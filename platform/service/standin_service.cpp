@@ -1,7 +1,9 @@
 #include "platform/service/standin_service.h"
 
+#include "platform/service/backup_control.h"
 #include "platform/service/event_json.h"
 #include "platform/service/session_services.h"
+#include "platform/service/task_control.h"
 
 namespace mivo::standin {
 
@@ -78,6 +80,8 @@ Json::Value StandinService::Control(const Json::Value& request) {
     const std::string cmd = request.get("cmd", "").asString();
     try {
         if (cmd == "ping") return Ok();
+        if (IsBackupCommand(request)) return BackupControl(m_world.Backup(), m_hub, request);
+        if (std::optional<Json::Value> reply = TaskControl(m_world, m_hub, cmd, request)) return *reply;
         if (cmd == "set-role") {
             std::optional<std::uint32_t> uid, role;
             if (request.isMember("uid")) {
@@ -91,6 +95,15 @@ Json::Value StandinService::Control(const Json::Value& request) {
             }
             m_world.SetRole(uid, role);
             return Ok();
+        }
+        if (cmd == "set-policy" || cmd == "set-rights" || cmd == "set-settings") {
+            // {"cmd":"set-policy","policy":{...}|null}, {"cmd":"set-rights","rights":{...}},
+            // {"cmd":"set-settings","settings":{"UseTAV":"Basic"}}: the forms of the world file.
+            std::string error;
+            const bool done = cmd == "set-policy"   ? m_world.SetPolicy(request["policy"], error)
+                              : cmd == "set-rights" ? m_world.SetRights(request["rights"], error)
+                                                    : m_world.SetSettings(request["settings"], error);
+            return done ? Ok() : Error(error);
         }
         if (cmd == "emit") {
             // "count" emits that many copies, their ids counting up from the event's own.

@@ -22,7 +22,7 @@
 #include "oxa/object.h"
 #include "platform/include/oxa/remoting.h"
 #ifdef MIVO_STANDIN_SERVICE_EXE
-#include "platform/remoting/connection_factory.h"
+#include "gui/common/tests/standin_service.h"
 #endif
 #include "vul_common/startup_data.h"
 #include "vul_utils/event.h"
@@ -92,13 +92,8 @@ class ProductConnectionServiceTest : public QObject {
   vul::loader::StartupData m_startupData;
 
   // One command to the service's control channel: its answer, or an empty object when it gave none.
-  QJsonObject Command(const QStringList& arguments) {
-    QProcess ctl;
-    ctl.start(MIVO_STANDIN_CTL_EXE, QStringList({"--socket", m_socket}) + arguments);
-    if (!ctl.waitForFinished(20000) || ctl.exitStatus() != QProcess::NormalExit) return QJsonObject();
-    return QJsonDocument::fromJson(ctl.readAllStandardOutput()).object();
-  }
-  bool Control(const QStringList& arguments) { return Command(arguments).value("ok").toBool(); }
+  QJsonObject Command(const QStringList& arguments) { return mivo_test::StandinCommand(m_socket, arguments); }
+  bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
   // Emits count events with ids from id on; how many subscribers' deliveries the service made.
   int Emit(int id, int count) {
     const QJsonObject answer =
@@ -117,23 +112,11 @@ class ProductConnectionServiceTest : public QObject {
     vul::RegisterEventMetaType();
     m_socket = m_dir.filePath("service.sock");
     m_startupData.controlSocketPath = m_socket.toStdString().c_str();
-    // The host library serves the remoting's connection factory through the root locator.
-    oxa::objptr_t<oxa::remoting::IConnectionFactory> factory(oxa::remoting::CreateConnectionFactory(), false);
-    TestGuiApp::Instance().locator->Register<oxa::remoting::IConnectionFactory>(factory.get());
-
-    m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_service.start(MIVO_STANDIN_SERVICE_EXE, {"--socket", m_socket});
-    QVERIFY(m_service.waitForStarted(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(Control({"ping"}), 20000);
+    QVERIFY(mivo_test::StartStandinService(m_service, m_socket));
   }
   void cleanupTestCase() {
     TestGuiApp::Instance().SetProductConnection(nullptr);
-    TestGuiApp::Instance().locator->Unregister(oxa::remoting::iidConnectionFactory);
-    if (m_service.state() != QProcess::NotRunning) {
-      Control({"quit"});
-      if (!m_service.waitForFinished(20000)) m_service.kill();
-      m_service.waitForFinished(20000);
-    }
+    mivo_test::StopStandinService(m_service, m_socket);
   }
   void init() { TestGuiApp::Instance().tracer->Clear(); }
   void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }

@@ -3,6 +3,7 @@
 
 #include "oxa/interfaces.h"
 #include "oxa/result.h"
+#include "oxa/string.h"
 
 namespace vul {
 
@@ -14,9 +15,11 @@ constexpr oxa::iid_t iidPolicyManager = 0x6E7BAC6Cu;
 class IPolicyProvider : public oxa::IObject {
  public:
   OXA_DECLARE_IID(iidPolicyProvider);
-  // Slots 3 to 7: offered by the service, never called by the program.
-  virtual result_t Reserved1() = 0;
-  virtual result_t Reserved2() = 0;
+  // Slots 3 and 4: whether the current user may start (stop) the task of that name; a negative
+  // result means that the service has no answer.
+  virtual result_t CanBeStarted(const oxa::types::string16_t& taskName, bool& allowed) = 0;
+  virtual result_t CanBeStopped(const oxa::types::string16_t& taskName, bool& allowed) = 0;
+  // Slots 5 to 7: offered by the service, never called by the program.
   virtual result_t Reserved3() = 0;
   virtual result_t Reserved4() = 0;
   virtual result_t Reserved5() = 0;

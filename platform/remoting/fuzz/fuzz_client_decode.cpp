@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
     Reader in(data, size);
-    switch (which % 6) {
+    switch (which % 9) {
     case 0: {  // the service's hello
         std::uint32_t magic, version;
         std::int32_t accepted;
@@ -62,10 +62,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 3:
     case 4: {  // a callback frame for a receiver that exists, or one that does not
-        NullReceiver* receiver = which % 6 == 3 ? new NullReceiver : nullptr;
+        NullReceiver* receiver = which % 9 == 3 ? new NullReceiver : nullptr;
         Writer outs;
         DispatchReceiverCall(receiver, (which & 0x80) ? 3 : 4, in, outs);
         if (receiver) receiver->Release();
+        break;
+    }
+    case 6: {  // GetPolicy outs
+        vul::VulPolicy policy;
+        (void)(in.Policy(policy) && in.AtEnd());
+        break;
+    }
+    case 7: {  // GetAppSettings outs
+        vul::settings::AppSettings settings;
+        (void)(in.AppSettings(settings) && in.AtEnd());
+        break;
+    }
+    case 8: {  // SetAppSettings outs: the service's messages, which must encode back the same
+        oxa::types::vector_t<vul::TrMessage> messages;
+        if (in.TrMessages(messages)) {
+            Writer out;
+            if (!out.TrMessages(messages)) std::abort();
+            const std::size_t used = size - in.left();
+            if (out.Bytes().size() != used) std::abort();
+            for (std::size_t i = 0; i < used; ++i)
+                if (out.Bytes()[i] != data[i]) std::abort();
+        }
         break;
     }
     default:

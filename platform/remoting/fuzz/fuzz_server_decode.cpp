@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
     Reader in(data, size);
-    switch (which % 5) {
+    switch (which % 6) {
     case 0: {  // the client's hello
         std::uint32_t magic, version;
         (void)(in.U32(magic) && in.U32(version) && in.AtEnd());
@@ -50,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: {  // IEventSubscriber::Unsubscribe
         std::uint32_t handle;
         (void)(in.U32(handle) && in.AtEnd());
+        break;
+    }
+    case 4: {  // IAppSettingsHandler::SetAppSettings
+        vul::settings::SettingsChangeList changes;
+        vul::SetAppSettingsOptions options;
+        if (in.ChangeList(changes) && in.SetAppSettingsOptions(options)) {
+            Writer out;
+            out.ChangeList(changes);
+            out.SetAppSettingsOptions(options);
+            Same(out, data, size - in.left());
+        }
         break;
     }
     default: {  // a variant on its own

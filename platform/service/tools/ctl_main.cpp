@@ -2,6 +2,8 @@
 // Sends one command to the stand-in service's control channel (PATH.ctl) and prints its answer.
 //   ping | status | drop | hang | resume | reset | quit
 //   set-role ROLE|default [--uid UID]
+//   set-policy POLICY-JSON|none | set-rights RIGHTS-JSON | set-settings SETTINGS-JSON
+//   backup-set BACKUP-JSON | backup-add OBJECTS-JSON | backup-settings SETTINGS-JSON | backup-status
 //   emit EVENT-JSON
 //   journal [--clear]
 //   send REQUEST-JSON
@@ -25,6 +27,8 @@ int Usage() {
                  "usage: mivo-standin-ctl --socket PATH COMMAND [ARGS]\n"
                  "  ping | status | drop | hang | resume | reset | quit\n"
                  "  set-role ROLE|default [--uid UID]\n"
+                 "  set-policy POLICY-JSON|none | set-rights RIGHTS-JSON | set-settings SETTINGS-JSON\n"
+                 "  backup-set BACKUP-JSON | backup-add OBJECTS-JSON | backup-settings SETTINGS-JSON | backup-status\n"
                  "  emit EVENT-JSON\n"
                  "  journal [--clear]\n"
                  "  send REQUEST-JSON\n");
@@ -74,6 +78,14 @@ int main(int argc, char** argv) {
             if (args[2] != "--uid" || !ParseUnsigned(args[3], value)) return Usage();
             request["uid"] = static_cast<Json::UInt>(value);
         }
+    } else if (command == "set-policy" || command == "set-rights" || command == "set-settings") {
+        // The JSON forms of the world file's "policy", "rights" and "settings".
+        const std::string member = command.substr(4);
+        if (args.size() != 2) return Usage();
+        if (command == "set-policy" && args[1] == "none")
+            request[member] = Json::Value();
+        else if (!ParseJson(args[1], request[member]))
+            return Usage();
     } else if (command == "emit") {
         if (args.size() != 2 || !ParseJson(args[1], request["event"])) return Usage();
     } else if (command == "journal") {
@@ -81,6 +93,10 @@ int main(int argc, char** argv) {
             request["clear"] = true;
         else if (args.size() != 1)
             return Usage();
+    } else if (command == "backup-set" || command == "backup-add" || command == "backup-settings") {
+        // The world file's "backup" part, a list of its "objects", or its "settings".
+        const char* member = command == "backup-set" ? "backup" : command == "backup-add" ? "objects" : "settings";
+        if (args.size() != 2 || !ParseJson(args[1], request[member])) return Usage();
     } else if (command == "send") {
         if (args.size() != 2 || !ParseJson(args[1], request) || !request.isObject()) return Usage();
     } else if (args.size() != 1) {

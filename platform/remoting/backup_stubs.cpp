@@ -1,0 +1,93 @@
+#include "platform/remoting/backup_stubs.h"
+
+#include <new>
+
+#include "platform/remoting/backup_codec.h"
+#include "platform/remoting/backup_configurator_proxy.h"
+#include "platform/remoting/backup_manager_proxy.h"
+#include "platform/remoting/client_connection.h"
+
+namespace oxa::remoting {
+
+bool IsBackupInterface(iid_t iid) { return iid == vul::iidVultBackupManager || iid == vul::iidVulBackupConfigurator; }
+
+result_t CreateBackupProxy(const std::shared_ptr<ClientConnection>& connection, iid_t iid, void** out) {
+    if (!out) return errInvalidArgument;
+    *out = nullptr;
+    if (iid == vul::iidVultBackupManager) {
+        auto* proxy = new (std::nothrow) BackupManagerProxy(connection);
+        if (!proxy) return errOutOfMemory;
+        *out = static_cast<vul::IVultBackupManager*>(proxy);
+        return sOk;
+    }
+    if (iid == vul::iidVulBackupConfigurator) {
+        auto* proxy = new (std::nothrow) BackupConfiguratorProxy(connection);
+        if (!proxy) return errOutOfMemory;
+        *out = static_cast<vul::IVulBackupConfigurator*>(proxy);
+        return sOk;
+    }
+    return errInterfaceNotSupported;
+}
+
+namespace {
+
+result_t DispatchManager(vul::IVultBackupManager* manager, std::uint32_t operation, Reader& in, Writer& outs) {
+    switch (operation) {
+        case ops::kBackupQuery: {
+            vul::QueryFilter filter;
+            if (!ReadQueryFilter(in, filter) || !in.AtEnd()) return errBadData;
+            vul::BackupItems items;
+            const result_t result = manager->Query(filter, items);
+            if (OXA_SUCCEEDED(result)) WriteBackupItems(outs, items);
+            return result;
+        }
+        case ops::kBackupRemoveByFilter: {
+            vul::QueryFilter filter;
+            if (!ReadQueryFilter(in, filter) || !in.AtEnd()) return errBadData;
+            return manager->Remove(filter);
+        }
+        case ops::kBackupRemoveByIds: {
+            types::vector_t<std::uint64_t> ids;
+            if (!ReadBackupIds(in, ids) || !in.AtEnd()) return errBadData;
+            return manager->Remove(ids);
+        }
+        case ops::kBackupRestore: {
+            std::uint64_t id = 0;
+            types::string16_t path;
+            if (!in.U64(id) || !in.String16(path) || !in.AtEnd()) return errBadData;
+            return manager->Restore(id, path);
+        }
+        default:
+            return errMethodNotFound;
+    }
+}
+
+result_t DispatchConfigurator(vul::IVulBackupConfigurator* configurator, std::uint32_t operation, Reader& in,
+                              Writer& outs) {
+    switch (operation) {
+        case ops::kBackupReserved1:
+            if (!in.AtEnd()) return errBadData;
+            return configurator->Reserved1();
+        case ops::kBackupGetSettings: {
+            vul::settings::BackupSettings settings;
+            if (!ReadBackupSettings(in, settings) || !in.AtEnd()) return errBadData;
+            const result_t result = configurator->GetSettings(settings);
+            if (OXA_SUCCEEDED(result)) WriteBackupSettings(outs, settings);
+            return result;
+        }
+        default:
+            return errMethodNotFound;
+    }
+}
+
+}  // namespace
+
+result_t DispatchBackupCall(iid_t iid, IObject* object, std::uint32_t operation, Reader& in, Writer& outs) {
+    if (iid == vul::iidVultBackupManager)
+        return DispatchManager(static_cast<vul::IVultBackupManager*>(object), operation, in, outs);
+    if (iid == vul::iidVulBackupConfigurator)
+        return DispatchConfigurator(static_cast<vul::IVulBackupConfigurator*>(object), operation, in, outs);
+    return errInterfaceNotSupported;
+}
+
+}  // namespace oxa::remoting

@@ -1,0 +1,20 @@
+// The control commands of the stand-in's backup storage (JSON, as the control channel takes them):
+//   {"cmd":"backup-set","backup":{...}}          the whole storage, in the world file's "backup" form
+//   {"cmd":"backup-add","objects":[...]}         stores objects (replacing equal ids); each is
+//                                                announced as event 17 unless "quiet" is true
+//   {"cmd":"backup-settings","settings":{...}}   changes the named settings (period, limitMb, folder)
+//   {"cmd":"backup-status"}                      the storage as JSON
+#pragma once
+
+#include <json/value.h>
+
+namespace mivo::standin {
+
+class BackupStore;
+class EventHub;
+
+// True for the commands above.
+bool IsBackupCommand(const Json::Value& request);
+Json::Value BackupControl(BackupStore& store, EventHub& hub, const Json::Value& request);
+
+}  // namespace mivo::standin

@@ -1,0 +1,137 @@
+#include "platform/service/backup_services.h"
+
+#include <ctime>
+#include <string>
+
+#include "platform/service/backup_store.h"
+#include "platform/service/event_hub.h"
+#include "platform/service/event_json.h"
+#include "platform/service/user_role_rule.h"
+#include "platform/service/world.h"
+
+namespace mivo::standin {
+
+namespace {
+
+constexpr std::uint32_t kRoleAdmin = 1;
+constexpr std::uint32_t kRoleUser = 2;
+
+Json::Value FilterJson(const vul::QueryFilter& filter) {
+    Json::Value out(Json::objectValue);
+    Json::Value conditions(Json::arrayValue);
+    for (const vul::QueryCondition& condition : filter.conditions) {
+        Json::Value entry(Json::objectValue);
+        entry["field"] = Utf16ToUtf8(condition.fieldName);
+        entry["relation"] = Utf16ToUtf8(condition.relation);
+        entry["value"] = VariantToJson(condition.value);
+        entry["logic"] = Utf16ToUtf8(condition.logic);
+        conditions.append(entry);
+    }
+    out["conditions"] = conditions;
+    out["limit"] = filter.limit;
+    out["offset"] = filter.offset;
+    out["order"] = Utf16ToUtf8(filter.orderBy);
+    return out;
+}
+
+Json::Value IdsJson(const std::vector<std::uint64_t>& ids) {
+    Json::Value out(Json::arrayValue);
+    for (std::uint64_t id : ids) out.append(Json::UInt64(id));
+    return out;
+}
+
+}  // namespace
+
+result_t RoleOfPeer(World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role) {
+    if (const auto forced = world.RoleOverride(peer.uid)) {
+        role = *forced;
+        return oxa::sOk;
+    }
+    std::string name;
+    return RoleOfUid(peer.uid, role, name);
+}
+
+void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const std::vector<std::uint64_t>& ids) {
+    for (std::uint64_t id : ids) {
+        vul::Event event;
+        event.type = type;
+        event.date = static_cast<std::int64_t>(std::time(nullptr));
+        event.additionalData.push_back(
+            vul::AdditionalField{vul::types::AdditionalName::ObjectId, oxa::types::variant_t(std::uint64_t{id})});
+        hub.Emit(event);
+    }
+}
+
+result_t SessionBackupManager::MayChange(Json::Value& args) const {
+    std::uint32_t role = 0;
+    const result_t found = RoleOfPeer(m_world, m_peer, role);
+    if (OXA_FAILED(found)) return found;
+    args["role"] = role;
+    return (role & (kRoleAdmin | kRoleUser)) != 0 ? oxa::sOk : oxa::errAccessDenied;
+}
+
+result_t SessionBackupManager::Query(const vul::QueryFilter& filter, vul::BackupItems& items) {
+    Json::Value args(Json::objectValue), outs(Json::objectValue);
+    args["filter"] = FilterJson(filter);
+    const std::size_t before = items.size();
+    const result_t result = m_store.Query(filter, items);
+    std::vector<std::uint64_t> ids;
+    for (std::size_t i = before; i < items.size(); ++i) ids.push_back(items[i].id);
+    outs["ids"] = IdsJson(ids);
+    m_world.Journal(m_peer, "IVultBackupManager.Query", args, result, outs);
+    return result;
+}
+
+result_t SessionBackupManager::Remove(const vul::QueryFilter& filter) {
+    Json::Value args(Json::objectValue), outs(Json::objectValue);
+    args["filter"] = FilterJson(filter);
+    std::vector<std::uint64_t> removed;
+    result_t result = MayChange(args);
+    if (OXA_SUCCEEDED(result)) result = m_store.Remove(filter, removed);
+    outs["removed"] = IdsJson(removed);
+    m_world.Journal(m_peer, "IVultBackupManager.RemoveByFilter", args, result, outs);
+    PublishBackupEvents(m_hub, vul::types::EventName::ObjectRemovedFromBackup, removed);
+    return result;
+}
+
+result_t SessionBackupManager::Remove(const oxa::types::vector_t<std::uint64_t>& ids) {
+    Json::Value args(Json::objectValue), outs(Json::objectValue);
+    const std::vector<std::uint64_t> asked(ids.begin(), ids.end());
+    args["ids"] = IdsJson(asked);
+    std::vector<std::uint64_t> removed;
+    result_t result = MayChange(args);
+    if (OXA_SUCCEEDED(result)) result = m_store.Remove(asked, removed);
+    outs["removed"] = IdsJson(removed);
+    m_world.Journal(m_peer, "IVultBackupManager.RemoveByIds", args, result, outs);
+    PublishBackupEvents(m_hub, vul::types::EventName::ObjectRemovedFromBackup, removed);
+    return result;
+}
+
+result_t SessionBackupManager::Restore(vul::BackupId id, const oxa::types::string16_t& path) {
+    Json::Value args(Json::objectValue);
+    args["id"] = Json::UInt64(id);
+    args["path"] = Utf16ToUtf8(path);
+    result_t result = MayChange(args);
+    if (OXA_SUCCEEDED(result)) result = m_store.Restore(id, path);
+    m_world.Journal(m_peer, "IVultBackupManager.Restore", args, result);
+    if (OXA_SUCCEEDED(result))
+        PublishBackupEvents(m_hub, vul::types::EventName::ObjectRestoredFromBackup, std::vector<std::uint64_t>{id});
+    return result;
+}
+
+result_t SessionBackupConfigurator::Reserved1() {
+    m_world.Journal(m_peer, "IVulBackupConfigurator.Reserved1", Json::Value(Json::objectValue), oxa::errNotImplemented);
+    return oxa::errNotImplemented;
+}
+
+result_t SessionBackupConfigurator::GetSettings(vul::settings::BackupSettings& settings) {
+    settings = m_store.Settings();
+    Json::Value outs(Json::objectValue);
+    outs["period"] = settings.storagePeriod;
+    outs["limitMb"] = settings.sizeLimit;
+    outs["folder"] = Utf16ToUtf8(settings.folder);
+    m_world.Journal(m_peer, "IVulBackupConfigurator.GetSettings", Json::Value(Json::objectValue), oxa::sOk, outs);
+    return oxa::sOk;
+}
+
+}  // namespace mivo::standin

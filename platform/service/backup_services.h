@@ -1,0 +1,63 @@
+// The backup manager and backup configurator one client sees, bound to the peer's credentials.
+// The service decides what the peer may do: restoring and removing need the administrator or the
+// user role (an auditor only looks). Every decoded call is journaled; removals and restores are
+// published as the product's backup events.
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/include/service/backup_manager.h"
+#include "platform/remoting/counted_object.h"
+#include "platform/remoting/unix_socket.h"
+#include "vul_utils/event_names.h"
+
+namespace mivo::standin {
+
+class BackupStore;
+class EventHub;
+class World;
+
+class SessionBackupManager final : public oxa::remoting::CountedObject<vul::IVultBackupManager> {
+public:
+    SessionBackupManager(World& world, BackupStore& store, EventHub& hub, const oxa::remoting::PeerCredentials& peer)
+        : m_world(world), m_store(store), m_hub(hub), m_peer(peer) {}
+
+    result_t Query(const vul::QueryFilter& filter, vul::BackupItems& items) override;
+    result_t Remove(const vul::QueryFilter& filter) override;
+    result_t Remove(const oxa::types::vector_t<std::uint64_t>& ids) override;
+    result_t Restore(vul::BackupId id, const oxa::types::string16_t& path) override;
+
+private:
+    // 0 when the peer may change the storage, else 0x80000045 (or the role lookup's failure).
+    result_t MayChange(Json::Value& args) const;
+
+    World& m_world;
+    BackupStore& m_store;
+    EventHub& m_hub;
+    oxa::remoting::PeerCredentials m_peer;
+};
+
+class SessionBackupConfigurator final : public oxa::remoting::CountedObject<vul::IVulBackupConfigurator> {
+public:
+    SessionBackupConfigurator(World& world, BackupStore& store, const oxa::remoting::PeerCredentials& peer)
+        : m_world(world), m_store(store), m_peer(peer) {}
+
+    result_t Reserved1() override;
+    result_t GetSettings(vul::settings::BackupSettings& settings) override;
+
+private:
+    World& m_world;
+    BackupStore& m_store;
+    oxa::remoting::PeerCredentials m_peer;
+};
+
+// The role of a peer: the world's override, else the product's group rule.
+result_t RoleOfPeer(World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role);
+
+// Publishes one backup event (15 removed, 16 restored, 17 stored) for each id.
+void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const std::vector<std::uint64_t>& ids);
+
+}  // namespace mivo::standin

@@ -1,0 +1,66 @@
+// The policy and settings services one client sees: the policy provider (task-management rights),
+// the policy manager and the application-settings handler, all over the shared world. Each journals
+// every decoded call; the handler enforces the caller's role and the world's policy.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/include/service/app_settings_handler.h"
+#include "platform/include/service/policy_provider.h"
+#include "platform/remoting/counted_object.h"
+#include "platform/remoting/unix_socket.h"
+
+namespace mivo::standin {
+
+class World;
+
+// The role of the peer's user: the world's override, else the product's group rule.
+result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role);
+
+class SessionPolicyProvider final : public oxa::remoting::CountedObject<vul::IPolicyProvider> {
+public:
+    SessionPolicyProvider(World& world, const oxa::remoting::PeerCredentials& peer) : m_world(world), m_peer(peer) {}
+
+    // The world's per-task rights (defined with the task manager, session_task_manager.cpp).
+    result_t CanBeStarted(const oxa::types::string16_t& taskName, bool& allowed) override;
+    result_t CanBeStopped(const oxa::types::string16_t& taskName, bool& allowed) override;
+    result_t Reserved3() override { return oxa::errNotImplemented; }
+    result_t Reserved4() override { return oxa::errNotImplemented; }
+    result_t Reserved5() override { return oxa::errNotImplemented; }
+    // The world's rights, or its scripted failure.
+    result_t GetTaskManagementRights(bool& allowUserManageLocalTasks, bool& allowUserManageGroupTasks) override;
+
+private:
+    World& m_world;
+    oxa::remoting::PeerCredentials m_peer;
+};
+
+class SessionPolicyManager final : public oxa::remoting::CountedObject<vul::IPolicyManager> {
+public:
+    SessionPolicyManager(World& world, const oxa::remoting::PeerCredentials& peer) : m_world(world), m_peer(peer) {}
+
+    // 1 without a policy; with one, its scripted answer (0 unless set) and its type.
+    result_t GetPolicy(vul::VulPolicy& policy) override;
+
+private:
+    World& m_world;
+    oxa::remoting::PeerCredentials m_peer;
+};
+
+class SessionAppSettingsHandler final : public oxa::remoting::CountedObject<vul::IAppSettingsHandler> {
+public:
+    SessionAppSettingsHandler(World& world, const oxa::remoting::PeerCredentials& peer)
+        : m_world(world), m_peer(peer) {}
+
+    result_t GetAppSettings(oxa::any_struct_t& settings) override;
+    // The world's answer for the peer's role (World::ChangeSettings).
+    result_t SetAppSettings(const vul::settings::SettingsChangeList& changes,
+                            oxa::types::vector_t<vul::TrMessage>& messages,
+                            const vul::SetAppSettingsOptions& options) override;
+
+private:
+    World& m_world;
+    oxa::remoting::PeerCredentials m_peer;
+};
+
+}  // namespace mivo::standin

@@ -1,0 +1,472 @@
+#include "platform/service/task_world.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/service/event_json.h"
+#include "platform/service/world.h"
+
+namespace mivo::standin {
+
+namespace {
+
+using oxa::types::string16_t;
+
+constexpr std::uint32_t kAdmin = 1;
+constexpr std::uint32_t kCounterCount = 11;
+
+bool ParseCode(const Json::Value& value, result_t& code) {
+    if (value.isInt()) {
+        code = static_cast<result_t>(value.asInt());
+        return true;
+    }
+    if (value.isUInt()) {
+        code = OXA_RESULT(value.asUInt());
+        return true;
+    }
+    if (!value.isString()) return false;
+    const std::string text = value.asString();
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0' || parsed > 0xFFFFFFFFull) return false;
+    code = OXA_RESULT(static_cast<std::uint32_t>(parsed));
+    return true;
+}
+
+bool ParseUInt64(const Json::Value& value, std::uint64_t& out) {
+    if (!value.isUInt64()) return false;
+    out = value.asUInt64();
+    return true;
+}
+
+bool ParseCounters(const Json::Value& value, vul::ScanStatistic& counters, std::string& error) {
+    if (!value.isArray() || value.size() != kCounterCount) {
+        error = "counters must be a list of 11 unsigned numbers";
+        return false;
+    }
+    std::uint64_t* fields[kCounterCount] = {
+        &counters.scannedObjects, &counters.threatsFound,   &counters.infectedObjects, &counters.suspiciousObjects,
+        &counters.curedObjects,   &counters.backedUpObjects, &counters.deletedObjects, &counters.notCuredObjects,
+        &counters.scanErrors,     &counters.passwordProtectedObjects, &counters.skippedObjects};
+    for (Json::ArrayIndex i = 0; i < kCounterCount; ++i) {
+        if (!ParseUInt64(value[i], *fields[i])) {
+            error = "counters must be a list of 11 unsigned numbers";
+            return false;
+        }
+    }
+    return true;
+}
+
+Json::Value CountersToJson(const vul::ScanStatistic& c) {
+    Json::Value out(Json::arrayValue);
+    for (std::uint64_t v : {c.scannedObjects, c.threatsFound, c.infectedObjects, c.suspiciousObjects, c.curedObjects,
+                            c.backedUpObjects, c.deletedObjects, c.notCuredObjects, c.scanErrors,
+                            c.passwordProtectedObjects, c.skippedObjects})
+        out.append(static_cast<Json::UInt64>(v));
+    return out;
+}
+
+bool ParseTask(const Json::Value& value, WorldTask& task, std::string& error) {
+    if (!value.isObject()) {
+        error = "a task must be an object";
+        return false;
+    }
+    if (!ParseUInt64(value["id"], task.info.taskId) || task.info.taskId == 0) {
+        error = "a task needs an \"id\" above 0";
+        return false;
+    }
+    if (!value["name"].isString() || value["name"].asString().empty() || !value["type"].isString()) {
+        error = "a task needs a \"name\" and a \"type\"";
+        return false;
+    }
+    task.info.taskName = Utf8ToUtf16(value["name"].asString());
+    task.info.taskType = Utf8ToUtf16(value["type"].asString());
+    const Json::Value state = value.get("state", 6);
+    if (!state.isUInt() || state.asUInt() > 7) {
+        error = "\"state\" must be a task state from 0 to 7";
+        return false;
+    }
+    task.info.state = state.asUInt();
+    task.info.isTemporary = value.get("temporary", false).asBool();
+    if (value.isMember("owner")) {
+        if (!value["owner"].isUInt()) {
+            error = "\"owner\" must be a user id";
+            return false;
+        }
+        task.info.owner = vul::core::TaskOwner{value["owner"].asUInt(), string16_t()};
+    }
+    task.info.fcTaskName = Utf8ToUtf16(value.get("fcTaskName", "").asString());
+    task.info.lastStartTime = value.get("lastStartTime", 0).asInt64();
+    if (value.isMember("schedule")) {
+        vul::core::TaskScheduleInfo schedule;
+        schedule.type = value["schedule"].get("type", 6).asInt();
+        task.schedule = schedule;
+    }
+    task.canBeStarted = value.get("canBeStarted", true).asBool();
+    task.canBeStopped = value.get("canBeStopped", true).asBool();
+    task.visibleTo = value.get("visibleTo", 0xFFFFFFFFu).asUInt();
+    return true;
+}
+
+Json::Value TaskToJson(const WorldTask& task) {
+    Json::Value out(Json::objectValue);
+    out["id"] = static_cast<Json::UInt64>(task.info.taskId);
+    out["name"] = Utf16ToUtf8(task.info.taskName);
+    out["type"] = Utf16ToUtf8(task.info.taskType);
+    out["state"] = task.info.state;
+    out["temporary"] = task.info.isTemporary;
+    if (task.info.owner) out["owner"] = task.info.owner->userId;
+    out["fcTaskName"] = Utf16ToUtf8(task.info.fcTaskName);
+    out["lastStartTime"] = static_cast<Json::Int64>(task.info.lastStartTime);
+    if (task.schedule) out["schedule"]["type"] = task.schedule->type;
+    out["canBeStarted"] = task.canBeStarted;
+    out["canBeStopped"] = task.canBeStopped;
+    out["visibleTo"] = task.visibleTo;
+    return out;
+}
+
+bool ParseStatistic(const Json::Value& value, vul::OxsStatistic& statistic, std::string& error) {
+    if (!value.isObject() || !value["name"].isString() || value["name"].asString().empty()) {
+        error = "statistics need a \"name\"";
+        return false;
+    }
+    statistic.taskId = value.get("id", 0).asUInt64();
+    statistic.taskName = Utf8ToUtf16(value["name"].asString());
+    statistic.taskType = Utf8ToUtf16(value.get("type", "").asString());
+    statistic.statisticsTime = value.get("time", 0).asInt64();
+    statistic.isTemporary = value.get("temporary", false).asBool();
+    if (value.isMember("counters") && !ParseCounters(value["counters"], statistic.scanStatistic, error)) return false;
+    return true;
+}
+
+Json::Value StatisticToJson(const vul::OxsStatistic& statistic) {
+    Json::Value out(Json::objectValue);
+    out["id"] = static_cast<Json::UInt64>(statistic.taskId);
+    out["name"] = Utf16ToUtf8(statistic.taskName);
+    out["type"] = Utf16ToUtf8(statistic.taskType);
+    out["time"] = static_cast<Json::Int64>(statistic.statisticsTime);
+    out["temporary"] = statistic.isTemporary;
+    out["counters"] = CountersToJson(statistic.scanStatistic);
+    return out;
+}
+
+bool IsScanOrUpdateType(const string16_t& type) {
+    for (const char16_t* t : {u"ODS", u"MemoryScan", u"BootScan", u"ContainerScan", u"ODFIM", u"Update"})
+        if (type == t) return true;
+    return false;
+}
+
+// The id of a key that is a decimal number (an optional sign, digits, no overflow), else 0.
+std::uint64_t IdOfKey(const string16_t& key) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < key.size() && (key[i] == u'+' || key[i] == u'-')) negative = key[i++] == u'-';
+    if (i == key.size()) return 0;
+    std::uint64_t value = 0;
+    for (; i < key.size(); ++i) {
+        if (key[i] < u'0' || key[i] > u'9') return 0;
+        const std::uint64_t digit = static_cast<std::uint64_t>(key[i] - u'0');
+        if (value > (UINT64_MAX - digit) / 10) return 0;
+        value = value * 10 + digit;
+    }
+    return negative ? ~value + 1 : value;
+}
+
+const char* CommandName(TaskCommand command) {
+    switch (command) {
+    case TaskCommand::Start: return "start";
+    case TaskCommand::Stop: return "stop";
+    case TaskCommand::Pause: return "pause";
+    case TaskCommand::Resume: return "resume";
+    case TaskCommand::Delete: return "delete";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool TaskWorld::Parse(const Json::Value& value, State& state, bool merge, std::string& error) {
+    if (value.isNull()) return true;
+    if (!value.isObject()) {
+        error = "the task manager's world must be an object";
+        return false;
+    }
+    if (value.isMember("tasks")) {
+        if (!value["tasks"].isArray()) {
+            error = "\"tasks\" must be a list";
+            return false;
+        }
+        state.tasks.clear();
+        for (const Json::Value& item : value["tasks"]) {
+            WorldTask task;
+            if (!ParseTask(item, task, error)) return false;
+            for (const WorldTask& other : state.tasks) {
+                if (other.info.taskId == task.info.taskId || other.info.taskName == task.info.taskName) {
+                    error = "two tasks share an id or a name";
+                    return false;
+                }
+            }
+            state.tasks.push_back(std::move(task));
+        }
+    }
+    if (value.isMember("statistics")) {
+        if (!value["statistics"].isArray()) {
+            error = "\"statistics\" must be a list";
+            return false;
+        }
+        state.statistics.clear();
+        for (const Json::Value& item : value["statistics"]) {
+            vul::OxsStatistic statistic;
+            if (!ParseStatistic(item, statistic, error)) return false;
+            state.statistics.push_back(std::move(statistic));
+        }
+    }
+    if (value.isMember("odsCounters") && !ParseCounters(value["odsCounters"], state.odsCounters, error)) return false;
+    if (value.isMember("rights")) {
+        const Json::Value& rights = value["rights"];
+        if (!rights.isObject()) {
+            error = "\"rights\" must map commands to role masks";
+            return false;
+        }
+        for (const std::string& name : rights.getMemberNames()) {
+            if (!state.rights.count(name) || !rights[name].isUInt()) {
+                error = "bad right \"" + name + "\"";
+                return false;
+            }
+            state.rights[name] = rights[name].asUInt();
+        }
+    }
+    if (value.isMember("answers")) {
+        const Json::Value& answers = value["answers"];
+        if (!answers.isObject()) {
+            error = "\"answers\" must map operations to result codes";
+            return false;
+        }
+        if (!merge) state.answers.clear();
+        for (const std::string& name : answers.getMemberNames()) {
+            if (answers[name].isNull()) {
+                state.answers.erase(name);
+                continue;
+            }
+            result_t code = 0;
+            if (!ParseCode(answers[name], code)) {
+                error = "bad answer for \"" + name + "\"";
+                return false;
+            }
+            state.answers[name] = code;
+        }
+    }
+    return true;
+}
+
+bool TaskWorld::Apply(const Json::Value& value, std::string& error) {
+    State state;
+    if (!Parse(value, state, false, error)) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state = std::move(state);
+    return true;
+}
+
+bool TaskWorld::Merge(const Json::Value& value, std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    State state = m_state;
+    if (!Parse(value, state, true, error)) return false;
+    m_state = std::move(state);
+    return true;
+}
+
+bool TaskWorld::SetTask(const Json::Value& value, std::string& error) {
+    WorldTask task;
+    if (!ParseTask(value, task, error)) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (WorldTask& other : m_state.tasks) {
+        if (other.info.taskId == task.info.taskId) {
+            other = std::move(task);
+            return true;
+        }
+        if (other.info.taskName == task.info.taskName) {
+            error = "another task has that name";
+            return false;
+        }
+    }
+    m_state.tasks.push_back(std::move(task));
+    return true;
+}
+
+bool TaskWorld::SetState(std::uint64_t id, std::uint32_t state, TaskChange& change, std::string& error) {
+    if (state > 7) {
+        error = "\"state\" must be a task state from 0 to 7";
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (WorldTask& task : m_state.tasks) {
+        if (task.info.taskId != id) continue;
+        change.eventType = 1;
+        change.previousState = task.info.state;
+        task.info.state = state;
+        change.task = task.info;
+        return true;
+    }
+    error = "no task with that id";
+    return false;
+}
+
+bool TaskWorld::Find(std::uint64_t id, vul::core::TaskInfo& out) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const WorldTask& task : m_state.tasks) {
+        if (task.info.taskId == id) {
+            out = task.info;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<result_t> TaskWorld::Answer(const std::string& operation) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_state.answers.find(operation);
+    if (it == m_state.answers.end()) return std::nullopt;
+    return it->second;
+}
+
+const WorldTask* TaskWorld::FindVisible(std::uint32_t role, const string16_t& key, bool byIdText) const {
+    const std::uint64_t id = byIdText ? IdOfKey(key) : 0;
+    for (const WorldTask& task : m_state.tasks) {
+        const bool match = id != 0 ? task.info.taskId == id : task.info.taskName == key;
+        if (match) return RoleMatches(role, task.visibleTo) ? &task : nullptr;
+    }
+    return nullptr;
+}
+
+result_t TaskWorld::List(std::uint32_t role, oxa::types::vector_t<vul::core::TaskInfo>& tasks) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const WorldTask& task : m_state.tasks)
+        if (RoleMatches(role, task.visibleTo)) tasks.push_back(task.info);
+    return oxa::sOk;
+}
+
+result_t TaskWorld::Schedule(std::uint32_t role, const string16_t& name, vul::core::TaskScheduleInfo& schedule) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const WorldTask* task = FindVisible(role, name, false);
+    if (!task || !task->schedule) return oxa::errNotFound;
+    schedule = *task->schedule;
+    return oxa::sOk;
+}
+
+result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLocal, bool allowGroup,
+                            TaskCommand command, const string16_t& key, TaskChange& change) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!RoleMatches(role, m_state.rights[CommandName(command)])) return oxa::errAccessDenied;
+    // Delete names the task; the other commands take the id text or the name.
+    const WorldTask* found = FindVisible(role, key, command != TaskCommand::Delete);
+    if (!found) return oxa::errNotFound;
+    WorldTask& task = const_cast<WorldTask&>(*found);
+    const bool admin = (role & kAdmin) != 0;
+    const bool stopping = command == TaskCommand::Stop || command == TaskCommand::Pause;
+
+    if (!admin) {
+        if (IsScanOrUpdateType(task.info.taskType)) {
+            if (command != TaskCommand::Delete && !(task.info.fcTaskName.empty() ? allowLocal : allowGroup))
+                return oxa::errAccessDenied;
+            const bool othersTask = task.info.isTemporary && task.info.owner && task.info.owner->userId != uid;
+            if ((stopping || command == TaskCommand::Delete) && othersTask) return oxa::errAccessDenied;
+        } else if (command != TaskCommand::Delete) {
+            if (!(stopping ? task.canBeStopped : task.canBeStarted)) return oxa::errAccessDenied;
+        }
+    }
+
+    change.previousState = task.info.state;
+    switch (command) {
+    case TaskCommand::Start:
+        if (task.info.state != vul::core::TaskStateStopped) return oxa::errUnexpected;
+        task.info.state = vul::core::TaskStateStarted;
+        task.info.lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
+        break;
+    case TaskCommand::Stop:
+        if (task.info.state == vul::core::TaskStateStopped || task.info.state == vul::core::TaskStateUnknown)
+            return oxa::errUnexpected;
+        task.info.state = vul::core::TaskStateStopped;
+        break;
+    case TaskCommand::Pause:
+        if (task.info.state != vul::core::TaskStateStarted) return oxa::errUnexpected;
+        task.info.state = vul::core::TaskStateSuspended;
+        break;
+    case TaskCommand::Resume:
+        if (task.info.state != vul::core::TaskStateSuspended) return oxa::errUnexpected;
+        task.info.state = vul::core::TaskStateStarted;
+        break;
+    case TaskCommand::Delete: {
+        // Only temporary tasks may go; the predefined ones stay.
+        if (!task.info.isTemporary) return oxa::errAccessDenied;
+        change.eventType = 5;
+        change.task = task.info;
+        m_state.tasks.erase(m_state.tasks.begin() + (found - m_state.tasks.data()));
+        return oxa::sOk;
+    }
+    }
+    change.eventType = 1;
+    change.task = task.info;
+    return oxa::sOk;
+}
+
+result_t TaskWorld::Statistic(std::uint32_t role, const string16_t& name, vul::OxsStatistic& statistic) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (role == 0) return oxa::errAccessDenied;
+    for (const vul::OxsStatistic& kept : m_state.statistics) {
+        if (kept.taskName == name) {
+            statistic = kept;
+            return oxa::sOk;
+        }
+    }
+    return oxa::errNotFound;
+}
+
+result_t TaskWorld::Statistics(std::uint32_t role, std::vector<vul::OxsStatistic>& statistics) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (role == 0) return oxa::errAccessDenied;
+    statistics = m_state.statistics;
+    return oxa::sOk;
+}
+
+result_t TaskWorld::OdsCounters(std::uint32_t role, vul::ScanStatistic& counters) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (role == 0) return oxa::errAccessDenied;
+    counters = m_state.odsCounters;
+    return oxa::sOk;
+}
+
+result_t TaskWorld::DeleteStatistic(std::uint32_t role, const string16_t& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!RoleMatches(role, m_state.rights["delete"])) return oxa::errAccessDenied;
+    for (auto it = m_state.statistics.begin(); it != m_state.statistics.end(); ++it) {
+        if (it->taskName == name) {
+            m_state.statistics.erase(it);
+            return oxa::sOk;
+        }
+    }
+    return oxa::errNotFound;
+}
+
+result_t TaskWorld::Right(std::uint32_t role, const string16_t& name, bool start, bool& allowed) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const WorldTask* task = FindVisible(role, name, false);
+    if (!task) return oxa::errNotFound;
+    allowed = start ? task->canBeStarted : task->canBeStopped;
+    return oxa::sOk;
+}
+
+Json::Value TaskWorld::Describe() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Json::Value out(Json::objectValue);
+    out["tasks"] = Json::Value(Json::arrayValue);
+    for (const WorldTask& task : m_state.tasks) out["tasks"].append(TaskToJson(task));
+    out["statistics"] = Json::Value(Json::arrayValue);
+    for (const vul::OxsStatistic& statistic : m_state.statistics) out["statistics"].append(StatisticToJson(statistic));
+    out["odsCounters"] = CountersToJson(m_state.odsCounters);
+    for (const auto& [name, mask] : m_state.rights) out["rights"][name] = mask;
+    out["answers"] = Json::Value(Json::objectValue);
+    for (const auto& [name, code] : m_state.answers) out["answers"][name] = HexCode(static_cast<std::uint32_t>(code));
+    return out;
+}
+
+}  // namespace mivo::standin

@@ -42,11 +42,11 @@ inline FormatSpec DecimalSpec(std::uint32_t width) {
   return spec;
 }
 
-// The value in the spec's radix: in radix 10 a negative value is "-" and its magnitude; in any
+// The value in the format's radix: in radix 10 a negative value is "-" and its magnitude; in any
 // other radix the digits of its 32-bit two's-complement bits; prefix by the show-base flag.
 void AppendNumber(string16_t& out, const FormatSpec& spec, std::int32_t value);
 
-// The digits of value in radix after the given prefix; an empty prefix lets the spec's show-base
+// The digits of value in radix after the given prefix; an empty prefix lets the format's show-base
 // prefix apply.
 void AppendFormatted(string16_t& out, const FormatSpec& spec, std::uint32_t value, std::uint32_t radix,
                      const char16_t* prefix, std::size_t prefixLength);
@@ -55,7 +55,7 @@ void AppendFormatted(string16_t& out, const FormatSpec& spec, std::uint32_t valu
 // character by itself in the current locale.
 void AppendFormatted(string16_t& out, const FormatSpec& spec, const char* text);
 
-// Prefix and digits with the spec's width, fill and alignment.
+// Prefix and digits with the format's width, fill and alignment.
 void AppendAligned(string16_t& out, const FormatSpec& spec, const char16_t* digits, std::size_t digitCount,
                    const char16_t* prefix, std::size_t prefixLength);
 

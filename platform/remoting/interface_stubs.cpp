@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "oxa/any_struct.h"
+#include "platform/remoting/app_info_provider_proxy.h"
 #include "platform/remoting/app_settings_handler_proxy.h"
 #include "platform/remoting/backup_stubs.h"
 #include "platform/remoting/client_connection.h"
@@ -30,6 +31,7 @@ bool IsServedInterface(iid_t iid) {
     case vul::iidPolicyManager:
     case vul::iidAppSettingsHandler:
     case vul::iidVulTaskManager:
+    case vul::iidAppInfoProvider:
         return true;
     default:
         return false;
@@ -72,6 +74,8 @@ result_t CreateProxy(const std::shared_ptr<ClientConnection>& connection, iid_t 
         return MakeProxy<vul::IAppSettingsHandler, AppSettingsHandlerProxy>(connection, out);
     case vul::iidVulTaskManager:
         return CreateTaskManagerProxy(connection, out);
+    case vul::iidAppInfoProvider:
+        return CreateAppInfoProxy(connection, out);
     default:
         return errInterfaceNotSupported;
     }
@@ -109,7 +113,7 @@ bool StubMayCallBack(iid_t iid, std::uint32_t operation) {
     if (iid == vul::iidProductInfoProvider) return false;
     if (iid == vul::iidPolicyProvider || iid == vul::iidPolicyManager || iid == vul::iidAppSettingsHandler)
         return false;
-    if (iid == vul::iidVulTaskManager) return false;
+    if (iid == vul::iidVulTaskManager || iid == vul::iidAppInfoProvider) return false;
     if (iid == vul::iidEventSubscriber) return operation != ops::kUnsubscribe;
     return true;
 }
@@ -253,6 +257,8 @@ result_t DispatchServiceCall(ServerConnection& connection, iid_t iid, IObject* o
         return DispatchAppSettingsHandler(static_cast<vul::IAppSettingsHandler*>(object), operation, in, outs);
     case vul::iidVulTaskManager:
         return DispatchTaskManager(static_cast<vul::IVulTaskManager*>(object), operation, in, outs);
+    case vul::iidAppInfoProvider:
+        return DispatchAppInfoCall(static_cast<vul::IAppInfoProvider*>(object), operation, in, outs);
     default:
         return errInterfaceNotSupported;
     }

@@ -1,5 +1,6 @@
 #include "platform/service/session_services.h"
 
+#include "platform/service/app_info_services.h"
 #include "platform/service/backup_services.h"
 #include "platform/service/event_hub.h"
 #include "platform/service/event_json.h"
@@ -67,6 +68,7 @@ SessionLocator::SessionLocator(World& world, EventHub& hub, const oxa::remoting:
     m_taskManager.Attach(new SessionTaskManager(world, hub, peer));
     m_backupManager.Attach(new SessionBackupManager(world, world.Backup(), hub, peer));
     m_backupConfigurator.Attach(new SessionBackupConfigurator(world, world.Backup(), peer));
+    m_appInfoProvider.Attach(new SessionAppInfoProvider(world, peer));
 }
 
 namespace {
@@ -97,6 +99,7 @@ result_t SessionLocator::GetInterface(oxa::iid_t iid, std::uint32_t, void** out)
     if (iid == vul::iidVulTaskManager) return HandOut(m_taskManager, out);
     if (iid == vul::iidVultBackupManager) return HandOut(m_backupManager, out);
     if (iid == vul::iidVulBackupConfigurator) return HandOut(m_backupConfigurator, out);
+    if (iid == vul::iidAppInfoProvider) return HandOut(m_appInfoProvider, out);
     return oxa::errNotFound;
 }
 

@@ -2,6 +2,7 @@
 // credentials, and an event subscriber over the shared event hub. Both journal every decoded call.
 #pragma once
 
+#include "platform/include/service/app_info_provider.h"
 #include "platform/include/service/app_settings_handler.h"
 #include "platform/include/service/backup_manager.h"
 #include "platform/include/service/event_subscriber.h"
@@ -59,6 +60,7 @@ private:
     oxa::objptr_t<vul::IVulTaskManager> m_taskManager;
     oxa::objptr_t<vul::IVultBackupManager> m_backupManager;
     oxa::objptr_t<vul::IVulBackupConfigurator> m_backupConfigurator;
+    oxa::objptr_t<vul::IAppInfoProvider> m_appInfoProvider;
 };
 
 }  // namespace mivo::standin

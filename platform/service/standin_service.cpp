@@ -1,5 +1,6 @@
 #include "platform/service/standin_service.h"
 
+#include "platform/service/app_info_services.h"
 #include "platform/service/backup_control.h"
 #include "platform/service/event_json.h"
 #include "platform/service/session_services.h"
@@ -82,6 +83,7 @@ Json::Value StandinService::Control(const Json::Value& request) {
         if (cmd == "ping") return Ok();
         if (IsBackupCommand(request)) return BackupControl(m_world.Backup(), m_hub, request);
         if (std::optional<Json::Value> reply = TaskControl(m_world, m_hub, cmd, request)) return *reply;
+        if (std::optional<Json::Value> reply = AppInfoControl(m_world, m_hub, cmd, request)) return *reply;
         if (cmd == "set-role") {
             std::optional<std::uint32_t> uid, role;
             if (request.isMember("uid")) {

@@ -256,6 +256,11 @@ bool World::Apply(const Json::Value& world, std::string& error) {
     if (world.isMember("settings") && !ParseSettings(world["settings"], settings, error)) return false;
     BackupState backup;
     if (!BackupStore::Parse(world.get("backup", Json::Value()), backup, error)) return false;
+    // Checked before anything else changes; the application information is applied last.
+    {
+        AppInfoWorld probe;
+        if (!probe.Apply(world.get("appInfo", Json::Value()), error)) return false;
+    }
     if (!m_tasks.Apply(world.get("taskManager", Json::Value()), error)) return false;
     m_role = role;
     m_roles = std::move(roles);
@@ -263,6 +268,7 @@ bool World::Apply(const Json::Value& world, std::string& error) {
     m_rights = rights;
     m_settings = settings;
     m_backup.Replace(std::move(backup));
+    m_appInfo.Apply(world.get("appInfo", Json::Value()), error);
     return true;
 }
 
@@ -425,6 +431,7 @@ Json::Value World::Describe() const {
     out["settings"] = SettingsToJson(m_settings);
     out["taskManager"] = m_tasks.Describe();
     out["backup"] = m_backup.Describe();
+    out["appInfo"] = m_appInfo.Describe();
     return out;
 }
 

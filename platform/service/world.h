@@ -26,6 +26,7 @@
 #include "platform/include/localization/tr_message.h"
 #include "platform/include/service/app_settings_handler.h"
 #include "platform/remoting/unix_socket.h"
+#include "platform/service/app_info_world.h"
 #include "platform/service/backup_store.h"
 #include "platform/service/task_world.h"
 #include "vul_common/app_settings.h"
@@ -96,6 +97,8 @@ public:
     const TaskWorld& Tasks() const noexcept { return m_tasks; }
     // The backup storage ("backup" in the world file); it has a lock of its own.
     BackupStore& Backup() noexcept { return m_backup; }
+    // The application information ("appInfo" in the world file); it has a lock of its own.
+    AppInfoWorld& AppInformation() noexcept { return m_appInfo; }
 
 private:
     bool Apply(const Json::Value& world, std::string& error);
@@ -111,6 +114,7 @@ private:
     vul::settings::AppSettings m_settings;
     TaskWorld m_tasks;
     BackupStore m_backup;
+    AppInfoWorld m_appInfo;
     std::deque<Json::Value> m_journal;
     std::uint64_t m_sequence = 0;
 };

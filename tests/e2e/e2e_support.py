@@ -117,9 +117,13 @@ def program_environment(display=None, host_journal=None, **extra):
         env["DISPLAY"] = display
     if host_journal:
         env["MIVO_STANDIN_HOST_JOURNAL"] = host_journal
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), f"suppressions={ASAN_SUPPRESSIONS}"]))
+    # The whole program's leaks are checked by the unit and QtTest runs, not here: once the window
+    # loads, Mesa's GL driver is unloaded at exit and leaves allocations that LeakSanitizer can neither
+    # attribute nor suppress, which would fail these runs at random.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), f"suppressions={ASAN_SUPPRESSIONS}",
+                                                 "detect_leaks=0"]))
     env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={LSAN_SUPPRESSIONS}",
-                                                 "print_suppressions=0"]))
+                                                 "print_suppressions=0", "detect_leaks=0"]))
     env.update(extra)
     return env
 

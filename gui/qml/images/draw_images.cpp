@@ -212,6 +212,19 @@ void Radio(const QString& name, const QColor& border, const QColor& dot) {
     });
 }
 
+// The stepping arrows of the notification pop-up: a chevron pointing left or right.
+void PopupArrow(const QString& name, const QColor& c, bool right) {
+    Save(name, 16, 16, [&](QPainter& p) {
+        p.setPen(Stroke(c, 1.8));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath head;
+        head.moveTo(right ? 6 : 10, 3);
+        head.lineTo(right ? 11 : 5, 8);
+        head.lineTo(right ? 6 : 10, 13);
+        p.drawPath(head);
+    });
+}
+
 void BackArrow(const QString& name, const QColor& c) {
     Save(name, 16, 16, [&](QPainter& p) {
         p.setPen(Stroke(c, 1.8));
@@ -323,5 +336,21 @@ int main(int argc, char** argv) {
     Radio("radio-empty-disabled", QColor("#CCCCCC"), QColor());
     Radio("radio-checked", kGreen, kGreen);
     Radio("radio-checked-disabled", QColor("#CCCCCC"), QColor("#CCCCCC"));
+
+    // The notification pop-up: the product mark at its size there and the stepping arrows.
+    Save("nuo-icon-popup", 46, 52, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawPath(Shield(QRectF(2, 1, 42, 50)));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Stroke(Qt::white, 5));
+        p.drawEllipse(QPointF(23, 24), 9.5, 9.5);
+    });
+    const QColor arrowStates[] = {QColor("#333333"), kGreen, kDeepGreen, QColor("#CCCCCC")};
+    const char* arrowSuffixes[] = {"normal", "hover", "pressed", "disabled"};
+    for (int i = 0; i < 4; ++i) {
+        PopupArrow(QString("icon-arrow-left-") + arrowSuffixes[i], arrowStates[i], false);
+        PopupArrow(QString("icon-arrow-right-") + arrowSuffixes[i], arrowStates[i], true);
+    }
     return 0;
 }

@@ -77,6 +77,104 @@ int FakeAppInfoModel::liveInstances() {
     return g_appInfoInstances.load();
 }
 
+void FakePopupEventsModel::setCurrentEventIdx(int idx) {
+    beginResetModel();
+    m_current = idx;
+    const bool inRange = idx >= 0 && idx < static_cast<int>(m_entries.size());
+    if (inRange) {
+        const QVariantMap& entry = m_entries[static_cast<std::size_t>(idx)];
+        if (entry.value("title").toString() != m_name) {
+            m_name = entry.value("title").toString();
+            emit popupEventNameChanged(m_name);
+        }
+        if (entry.value("tabId").toUInt() != m_tabId) {
+            m_tabId = entry.value("tabId").toUInt();
+            emit tabIdChanged(m_tabId);
+        }
+        if (entry.value("link").toString() != m_link) {
+            m_link = entry.value("link").toString();
+            emit linkChanged(m_link);
+        }
+        const int kind = entry.contains("kind") ? entry.value("kind").toInt() : int(CommonEvent);
+        if (kind != m_type) {
+            m_type = kind;
+            emit popupEventTypeChanged(m_type);
+        }
+    }
+    endResetModel();
+    if (inRange)
+        emit currentEventIdxChanged(idx);
+}
+
+int FakePopupEventsModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || m_current < 0 || m_current >= static_cast<int>(m_entries.size()))
+        return 0;
+    return m_entries[static_cast<std::size_t>(m_current)].value("lines").toList().size();
+}
+
+QVariant FakePopupEventsModel::data(const QModelIndex& index, int role) const {
+    if (index.row() < 0 || index.row() >= rowCount())
+        return QVariant();
+    const QVariantMap& entry = m_entries[static_cast<std::size_t>(m_current)];
+    const QVariantMap line = entry.value("lines").toList().at(index.row()).toMap();
+    switch (role) {
+    case eventName: return entry.value("eventType", 6);
+    case fieldName: return line.value("name", QString());
+    case fieldValue: return line.value("value", QString());
+    case fieldFormat: return line.value("format", 0);
+    default: return QVariant();
+    }
+}
+
+QHash<int, QByteArray> FakePopupEventsModel::roleNames() const {
+    return {{eventName, "eventName"}, {fieldName, "fieldName"}, {fieldValue, "fieldValue"}, {fieldFormat, "fieldFormat"}};
+}
+
+void FakePopupEventsModel::addEntries(const QVariantList& entries) {
+    if (entries.isEmpty())
+        return;
+    const bool wasEmpty = m_entries.empty();
+    for (const QVariant& entry : entries)
+        m_entries.push_back(entry.toMap());
+    if (wasEmpty)
+        setCurrentEventIdx(0);
+    setTotal(static_cast<int>(m_entries.size()));
+}
+
+void FakePopupEventsModel::setTotal(int n) {
+    if (n == m_total)
+        return;
+    m_total = n;
+    emit totalNumberOfEventsChanged(n);
+}
+
+void FakePopupEventsModel::CleanPopupModel() {
+    ++m_cleanCount;
+    setTotal(0);
+    beginResetModel();
+    m_current = -1;
+    m_entries.clear();
+    endResetModel();
+    emit countsChanged();
+}
+
+void FakePopupEventsModel::EraseCurrentPopup() {
+    ++m_eraseCount;
+    emit countsChanged();
+    const int i = m_current;
+    if (i < 0 || i >= static_cast<int>(m_entries.size()))
+        return;
+    m_entries.erase(m_entries.begin() + i);
+    const int left = static_cast<int>(m_entries.size());
+    setTotal(left);
+    setCurrentEventIdx(i == left ? i - 1 : i);
+}
+
+void FakePopupEventsModel::ResubscribeToProduct() {
+    ++m_resubscribeCount;
+    emit countsChanged();
+}
+
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -186,6 +284,7 @@ void RegisterTypes() {
     vul::gui::InitQmlResources();
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Fonts.qml")), "ov.customFonts", 1, 0, "RobotoFonts");
     qmlRegisterType<FakeAppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
+    qmlRegisterType<FakePopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");
@@ -204,6 +303,7 @@ void PrepareEngine(QQmlEngine& engine, Fakes& fakes, bool trayOnly) {
     context->setContextProperty(QStringLiteral("onlineHelpLink"), QStringLiteral("online_help&helpid=index"));
     context->setContextProperty(QStringLiteral("language"), QStringLiteral("en"));
     context->setContextProperty(QStringLiteral("qtMessages"), &MessageRecorder::Instance());
+    context->setContextProperty(QStringLiteral("pageRedirects"), &fakes.redirects);
 }
 
 }  // namespace vul::gui::testing

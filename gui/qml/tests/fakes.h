@@ -3,6 +3,7 @@
 // tool objects, the application-information model and the user-role enumeration, plus a recorder
 // of Qt warnings so that a test fails on QML warnings and errors.
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -11,6 +12,8 @@
 #include <QQmlAbstractUrlInterceptor>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <vector>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -137,6 +140,74 @@ private:
     QString m_infoDatabasesState = QStringLiteral("Databases are up to date");
 };
 
+// The pop-up model as the pop-up documents see it: entries are added by the tests (each call to
+// addEntries acts as one timer tick of the real model), and the calls of the documents are counted.
+class FakePopupEventsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int popupEventType READ popupEventType NOTIFY popupEventTypeChanged)
+    Q_PROPERTY(QString popupEventName READ popupEventName NOTIFY popupEventNameChanged)
+    Q_PROPERTY(int totalNumberOfEvents READ totalNumberOfEvents NOTIFY totalNumberOfEventsChanged)
+    Q_PROPERTY(uint tabId READ tabId NOTIFY tabIdChanged)
+    Q_PROPERTY(QString link READ link NOTIFY linkChanged)
+    Q_PROPERTY(int currentEventIdx READ currentEventIdx WRITE setCurrentEventIdx NOTIFY currentEventIdxChanged)
+    Q_PROPERTY(int resubscribeCount MEMBER m_resubscribeCount NOTIFY countsChanged)
+    Q_PROPERTY(int cleanCount MEMBER m_cleanCount NOTIFY countsChanged)
+    Q_PROPERTY(int eraseCount MEMBER m_eraseCount NOTIFY countsChanged)
+
+public:
+    enum InfoFormat { InfoFormatNone = 0, InfoFormatBold = 1, InfoFormatRed = 2, InfoFormatLink = 3 };
+    Q_ENUM(InfoFormat)
+    enum PopupEventType { ScanResultEvent = 1, NoFieldsEvent = 116, CommonEvent = 117 };
+    Q_ENUM(PopupEventType)
+    enum PopupEventRoles { eventName = 257, fieldName, fieldValue, fieldFormat };
+    Q_ENUM(PopupEventRoles)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int popupEventType() const { return m_type; }
+    QString popupEventName() const { return m_name; }
+    int totalNumberOfEvents() const { return m_total; }
+    uint tabId() const { return m_tabId; }
+    QString link() const { return m_link; }
+    int currentEventIdx() const { return m_current; }
+    void setCurrentEventIdx(int idx);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Each entry: {title, kind, tabId, link, lines: [{value, format}]}.
+    Q_INVOKABLE void addEntries(const QVariantList& entries);
+
+public slots:
+    void CleanPopupModel();
+    void EraseCurrentPopup();
+    void ResubscribeToProduct();
+    void UpdatePopupEventsInfo() {}
+
+signals:
+    void popupEventTypeChanged(int value);
+    void popupEventNameChanged(QString value);
+    void totalNumberOfEventsChanged(int value);
+    void tabIdChanged(uint value);
+    void linkChanged(QString value);
+    void currentEventIdxChanged(int value);
+    void countsChanged();
+
+private:
+    void setTotal(int n);
+    std::vector<QVariantMap> m_entries;
+    int m_type = CommonEvent;
+    QString m_name;
+    int m_total = 0;
+    uint m_tabId = 0;
+    QString m_link;
+    int m_current = -1;
+    int m_resubscribeCount = 0;
+    int m_cleanCount = 0;
+    int m_eraseCount = 0;
+};
+
 class FakeUserRole : public QObject {
     Q_OBJECT
 
@@ -181,6 +252,18 @@ public:
     QHash<QString, QString> redirects;
 };
 
+// The interceptor's redirects, offered to the Quick tests as "pageRedirects".
+class FakeRedirects : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FakeRedirects(FakePageInterceptor* interceptor) : m_interceptor(interceptor) {}
+    Q_INVOKABLE void redirect(const QString& from, const QString& to) { m_interceptor->redirects.insert(from, to); }
+
+private:
+    FakePageInterceptor* m_interceptor;
+};
+
 // All the fakes one engine sees, as context properties with the program's names.
 struct Fakes {
     FakeServiceConnection serviceConnection;
@@ -188,6 +271,8 @@ struct Fakes {
     FakeScreenSaver screenSaver;
     FakeCursorPosProvider mousePosition;
     FakePageInterceptor interceptor;
+    // Lets a Quick test send documents to fakes: redirect("/Popups.qml", "/fakes/Popups.qml").
+    FakeRedirects redirects{&interceptor};
 };
 
 // Registers the QML types the documents import (fonts, user roles, application information).

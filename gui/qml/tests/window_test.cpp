@@ -109,9 +109,12 @@ void WindowTest::connectionAndRoleChangesResetThePageStack() {
 
     loaded->fakes->serviceConnection.setCurrentUserRole(1);
     QCOMPARE(loaded->currentPage(), QStringLiteral("MainWindow"));
+    // The real pop-ups, over the stand-in of their model.
     QObject* popups = loaded->find("popups");
     QVERIFY(popups);
-    QCOMPARE(popups->property("resubscribeCount").toInt(), 1);
+    auto* popupModel = qvariant_cast<QObject*>(popups->property("popupEventsModel"));
+    QVERIFY(popupModel);
+    QCOMPARE(popupModel->property("resubscribeCount").toInt(), 1);
 
     QObject* stack = loaded->find("stack");
     QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QStringLiteral("Reports")));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/remoting/app_info_codec.h"
 #include "platform/remoting/codec.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/interface_stubs.h"
@@ -66,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Writer outs;
         DispatchReceiverCall(receiver, (which & 0x80) ? 3 : 4, in, outs);
         if (receiver) receiver->Release();
+        break;
+    }
+    case 5: {  // GetAppInfo outs (and arguments): the whole record, which must encode back the same
+        vul::AppInfo info;
+        if (ReadAppInfo(in, info)) {
+            Writer out;
+            if (!WriteAppInfo(out, info)) std::abort();
+            const std::size_t used = size - in.left();
+            if (out.Bytes().size() != used) std::abort();
+            for (std::size_t i = 0; i < used; ++i)
+                if (out.Bytes()[i] != data[i]) std::abort();
+        }
         break;
     }
     case 6: {  // GetPolicy outs

@@ -19,6 +19,8 @@ TestCase {
 
     function load(connected, role) {
         serviceConnection.reset(connected, role)
+        // The shell's own calls are counted by the stand-in of the pop-ups.
+        pageRedirects.redirect("/Popups.qml", "/fakes/Popups.qml")
         var component = Qt.createComponent("qrc:/main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, null)

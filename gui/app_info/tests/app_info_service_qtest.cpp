@@ -1,0 +1,154 @@
+// The application-information model against the stand-in service over its socket, through the
+// program's own remote client: the world's application information as the model reads it, the
+// service's events marking the model, a user's scan starting, and the provider's scripted failure.
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "gui/app_info/app_info_model.h"
+#include "gui/common/product_connection.h"
+#include "gui/common/tests/test_gui_app.h"
+#include "gui/nulo_gui_app.h"
+#include "gui/protection_info/protection_state_info.h"
+#ifdef MIVO_STANDIN_SERVICE_EXE
+#include "gui/common/tests/standin_service.h"
+#endif
+#include "vul_common/startup_data.h"
+#include "vul_utils/event.h"
+
+using mivo_test::TestGuiApp;
+using vul::gui::AppInfoModel;
+using vul::gui::NuloGuiApp;
+
+#ifdef MIVO_STANDIN_SERVICE_EXE
+
+namespace {
+
+const char* const kTasks = R"({"cmd": "set-tasks", "taskManager": {
+  "tasks": [
+    {"id": 2, "name": "Scan_My_Computer", "type": "ODS", "state": 6},
+    {"id": 6, "name": "Update", "type": "Update", "state": 6},
+    {"id": 40, "name": "Custom_40", "type": "ODS", "state": 6, "temporary": true}
+  ]}})";
+
+}  // namespace
+
+class AppInfoServiceTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_dir;
+  QString m_socket;
+  QProcess m_service;
+  vul::loader::StartupData m_startupData;
+
+  bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
+  oxa::IServiceLocator* Local() { return NuloGuiApp::GetInstance()->GetServiceLocator(); }
+  void Connect() {
+    auto* connection = new vul::gui::ProductConnection(Local(), m_startupData);
+    TestGuiApp::Instance().SetProductConnection(connection);
+    connection->onTimer();
+    QVERIFY(connection->isConnectedToProduct());
+  }
+
+ private slots:
+  void initTestCase() {
+    vul::RegisterEventMetaType();
+    QVERIFY(m_dir.isValid());
+    m_socket = m_dir.filePath("service.sock");
+    m_startupData.controlSocketPath = m_socket.toStdString().c_str();
+    QVERIFY(mivo_test::StartStandinService(m_service, m_socket));
+  }
+  void cleanupTestCase() {
+    TestGuiApp::Instance().SetProductConnection(nullptr);
+    mivo_test::StopStandinService(m_service, m_socket);
+  }
+  void init() {
+    QVERIFY(Control({"reset"}));
+    QVERIFY(Control({"send", kTasks}));
+    QVERIFY(Control({"set-role", "1"}));
+    Connect();
+  }
+  void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }
+
+  void theWorldsDefaultsReadAsProtected() {
+    AppInfoModel model;
+    QVERIFY(model.infoIsReady());
+    QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
+    QCOMPARE(model.issuesInfo(), QString("appInfo-Your device is protected well"));
+    QCOMPARE(model.infoDatabasesState(), QString("appInfo-AVBases are up to date"));
+    QVERIFY(model.scanInfoAvailable());
+    QVERIFY(model.updateInfoAvailable());
+  }
+
+  void theWholeRecordCrosses() {
+    QVERIFY(Control({"send", R"({"cmd": "set-app-info", "appInfo": {"oasEnabled": false, "basesState": 3,
+        "lastMyCompScanTime": 0, "lastUpdateTime": 0, "basesReleaseDate": 133444736000000000,
+        "updateInstallState": 5, "rollbackAvailable": true,
+        "components": [{"enabled": false, "availability": 4}, {"enabled": true, "availability": 1}]}})"}));
+    vul::gui::ProtectionStateInfoProvider provider(Local());
+    vul::AppInfo info;
+    const oxa::objptr_t<oxa::IServiceLocator> remote = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
+    QCOMPARE(provider.GetAppInfo(remote.get(), info), oxa::sOk);
+    QVERIFY(!info.isOASEnabled());
+    QCOMPARE(info.GetDatabasesState(), 3u);
+    QCOMPARE(info.basesInfo.releaseDate, 133444736000000000ll);
+    QCOMPARE(info.updateInstallState, 5);
+    QVERIFY(info.isRollbackAvailable);
+    QCOMPARE(info.components[0].availability, 4u);
+    QVERIFY(info.components[1].enabled);
+    QCOMPARE(std::string(info.productVersion.c_str()), std::string("1.3.0.1054"));
+
+    // Bad parts are refused whole; nothing changes.
+    QVERIFY(!Control({"send", R"({"cmd": "set-app-info", "appInfo": {"basesState": 1, "colour": 3}})"}));
+    QVERIFY(!Control({"send", R"({"cmd": "set-app-info", "appInfo": {"basesState": -1}})"}));
+    QCOMPARE(provider.GetAppInfo(remote.get(), info), oxa::sOk);
+    QCOMPARE(info.GetDatabasesState(), 3u);
+  }
+
+  void eventsOfTheServiceMarkTheModel() {
+    AppInfoModel model;
+    QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
+    QSignalSpy level(&model, &AppInfoModel::dangerLevelChanged);
+    // The first tick after construction recomputes; wait for the timer to have done it.
+    model.UpdateAppInfo();
+    QVERIFY(Control({"send", R"({"cmd": "set-app-info", "appInfo": {"basesState": 2}, "event": 28})"}));
+    QTRY_COMPARE_WITH_TIMEOUT(model.dangerLevel(), AppInfoModel::Warning, 20000);
+    QCOMPARE(level.count(), 1);
+    QCOMPARE(model.infoDatabasesState(), QString("appInfo-AVBases are out of date"));
+    QVERIFY(model.infoDatabasesIsError());
+  }
+
+  void aUsersScanStarting() {
+    AppInfoModel model;
+    QSignalSpy started(&model, &AppInfoModel::customScanStarted);
+    QVERIFY(Control({"send", R"({"cmd": "set-task-state", "id": 40, "state": 0})"}));
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+  }
+
+  void aFailingProviderLeavesTheModelCritical() {
+    QVERIFY(Control({"send", R"({"cmd": "set-app-info", "appInfo": {"answer": "0x8000004b"}})"}));
+    AppInfoModel model;
+    QVERIFY(model.infoIsReady());
+    QCOMPARE(model.dangerLevel(), AppInfoModel::Critical);
+    QCOMPARE(model.issuesInfo(), QString());
+  }
+};
+
+MIVO_GUI_TEST_MAIN(AppInfoServiceTest)
+
+#else
+
+// Without the stand-in service there is nothing to talk to.
+class AppInfoServiceTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void skipped() { QSKIP("the stand-in service is not built"); }
+};
+MIVO_GUI_TEST_MAIN(AppInfoServiceTest)
+
+#endif
+
+#include "app_info_service_qtest.moc"

@@ -1,0 +1,272 @@
+import QtQuick 2.8
+import QtQuick.Window 2.2
+import ov.customFonts 1.0
+import ov.qt.application.popupEvents 1.0
+import "CommonProperties.js" as CP
+import "CommonFunctions.js" as CF
+
+// The pop-up window: title, the lines of the current entry, the position among the waiting
+// entries with previous and next arrows, the report link and the close button. Texts of the
+// events are shown as plain text.
+Window {
+    id: ovPopup
+
+    property alias popupTitle: titleLabel.text
+    property alias popupLinkText: reportLink.text
+    property var popupEventModel: null
+
+    readonly property bool noFields: popupEventModel !== null && popupEventModel.popupEventType === PopupEventsModel.NoFieldsEvent
+    readonly property int currentIdx: popupEventModel !== null ? popupEventModel.currentEventIdx : -1
+    readonly property int totalCount: popupEventModel !== null ? popupEventModel.totalNumberOfEvents : 0
+
+    signal popupLinkAction(var initiator)
+
+    function setModel(model) {
+        popupEventModel = model
+    }
+
+    function showPopup(expectedX) {
+        slideAnimation.to = expectedX
+        show()
+        raise()
+        requestActivate()
+        slideAnimation.restart()
+    }
+
+    function pushPage(name, params) {
+        try {
+            stack.pushWithParams(name, params)
+        } catch (e) {
+            console.warn("OVPopup: no page stack for " + name)
+        }
+    }
+
+    flags: Qt.Popup | Qt.FramelessWindowHint
+    width: CP.OVPopupWidth + (language === "de" ? 80 : 0)
+    height: CP.OVPopupHeight + ((language === "ja" || language === "zh-hans") ? 30 : 0)
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    x: Screen.desktopAvailableWidth
+    y: Screen.desktopAvailableHeight
+    color: CP.colorBackgroundWhite
+
+    NumberAnimation {
+        id: slideAnimation
+        objectName: "slideAnimation"
+        target: ovPopup
+        property: "x"
+        from: Screen.desktopAvailableWidth
+        duration: 250
+        easing.type: Easing.OutBounce
+        alwaysRunToEnd: true
+    }
+
+    // Frameless windows get no repaint from a window manager.
+    Timer {
+        id: repaintTimer
+        objectName: "repaintTimer"
+        running: ovPopup.visible
+        repeat: true
+        triggeredOnStart: true
+        interval: ovPopup.active ? 1000 : 100
+        onTriggered: CF.updateRecursive(content)
+    }
+    onXChanged: CF.updateRecursive(content)
+    onYChanged: CF.updateRecursive(content)
+
+    Rectangle {
+        id: content
+        objectName: "content"
+        anchors.fill: parent
+        color: CP.colorBackgroundWhite
+        border.width: 1
+        border.color: CP.colorCommonGray
+
+        Row {
+            anchors.fill: parent
+
+            Column {
+                id: leftColumn
+                width: 74
+                height: parent.height
+
+                Item {
+                    width: 74
+                    height: 68
+                    Image {
+                        x: 16
+                        y: 16
+                        width: 46
+                        height: 52
+                        source: "qrc:/nuo-icon-popup"
+                    }
+                }
+                Item { width: 74; height: 32 }
+                Text {
+                    id: counter
+                    objectName: "counter"
+                    width: 74
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                    font.family: RobotoFonts.robotoRegular.fontName
+                    font.pixelSize: CP.pixelSizeSmall
+                    color: CP.colorCommonGray
+                    text: ovPopup.popupEventModel !== null ? (ovPopup.currentIdx + 1) + "/" + ovPopup.totalCount : ""
+                }
+                Item {
+                    width: 74
+                    height: 32
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 8
+                        OVButton {
+                            id: previousButton
+                            objectName: "previousButton"
+                            width: 16
+                            height: 16
+                            text: ""
+                            border.width: 0
+                            bgColor: "transparent"; bgColorHover: "transparent"; bgColorPressed: "transparent"; bgColorDisabled: "transparent"
+                            image: "qrc:/icon-arrow-left-normal"
+                            imageHover: "qrc:/icon-arrow-left-hover"
+                            imagePressed: "qrc:/icon-arrow-left-pressed"
+                            imageDisabled: "qrc:/icon-arrow-left-disabled"
+                            enabled: ovPopup.currentIdx > 0
+                            onClicked: {
+                                if (enabled)
+                                    ovPopup.popupEventModel.currentEventIdx = ovPopup.currentIdx - 1
+                            }
+                        }
+                        OVButton {
+                            id: nextButton
+                            objectName: "nextButton"
+                            width: 16
+                            height: 16
+                            text: ""
+                            border.width: 0
+                            bgColor: "transparent"; bgColorHover: "transparent"; bgColorPressed: "transparent"; bgColorDisabled: "transparent"
+                            image: "qrc:/icon-arrow-right-normal"
+                            imageHover: "qrc:/icon-arrow-right-hover"
+                            imagePressed: "qrc:/icon-arrow-right-pressed"
+                            imageDisabled: "qrc:/icon-arrow-right-disabled"
+                            enabled: ovPopup.currentIdx + 1 < ovPopup.totalCount
+                            onClicked: {
+                                if (enabled)
+                                    ovPopup.popupEventModel.currentEventIdx = ovPopup.currentIdx + 1
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                id: rightColumn
+                height: parent.height
+
+                Item {
+                    id: titleBlock
+                    width: ovPopup.width - 74 - 48
+                    height: titleLabel.height + titleLabel.y + 16
+                    Text {
+                        id: titleLabel
+                        objectName: "titleLabel"
+                        y: ovPopup.noFields ? 40 : 14
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        font.family: RobotoFonts.robotoMedium.fontName
+                        font.weight: ovPopup.noFields ? Font.Normal : Font.Medium
+                        font.pixelSize: CP.pixelSizeMedium
+                        color: CP.colorCommonGray
+                    }
+                }
+
+                Item {
+                    id: linesBlock
+                    width: ovPopup.width - 74 - 16
+                    height: Math.max(0, ovPopup.height - titleBlock.height - linkBlock.height)
+
+                    Column {
+                        id: textLines
+                        width: parent.width
+                        height: parent.height * 2 / 3
+                        clip: true
+                        Repeater {
+                            objectName: "lineRepeater"
+                            model: ovPopup.popupEventModel
+                            delegate: Text {
+                                objectName: "lineLabel"
+                                width: textLines.width
+                                visible: fieldFormat !== PopupEventsModel.InfoFormatLink
+                                text: fieldValue === undefined ? "" : fieldValue
+                                textFormat: Text.PlainText
+                                font.family: RobotoFonts.robotoRegular.fontName
+                                font.pixelSize: CP.pixelSizeSmall
+                                font.weight: fieldFormat === PopupEventsModel.InfoFormatBold ? Font.Medium : Font.Normal
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: fieldFormat === PopupEventsModel.InfoFormatNone ? CP.colorLightGray
+                                     : fieldFormat === PopupEventsModel.InfoFormatBold ? CP.colorCommonGray
+                                     : fieldFormat === PopupEventsModel.InfoFormatRed ? CP.colorCommonRed
+                                     : CP.colorCommonGray
+                            }
+                        }
+                    }
+                    Column {
+                        anchors.top: textLines.bottom
+                        width: parent.width
+                        height: parent.height / 3
+                        Repeater {
+                            objectName: "linkRepeater"
+                            model: ovPopup.popupEventModel
+                            delegate: OVButtonAsLink {
+                                objectName: "lineLink"
+                                visible: fieldFormat === PopupEventsModel.InfoFormatLink
+                                text: fieldValue === undefined ? "" : fieldValue
+                                onClicked: {
+                                    ovPopup.pushPage("Settings", { showTavEula: true })
+                                    ovPopup.popupLinkAction(ovPopup)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    id: linkBlock
+                    width: ovPopup.width - 74 - 16
+                    height: reportLink.height + 14
+                    OVButtonAsLink {
+                        id: reportLink
+                        objectName: "reportLink"
+                        onClicked: {
+                            ovPopup.pushPage("Reports", { startupComponentId: ovPopup.popupEventModel !== null ? ovPopup.popupEventModel.tabId : 0 })
+                            ovPopup.popupLinkAction(ovPopup)
+                        }
+                    }
+                }
+            }
+        }
+
+        OVButton {
+            id: closeButton
+            objectName: "closeButton"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 1
+            anchors.rightMargin: 1
+            width: 48
+            height: 32
+            text: ""
+            border.width: 0
+            bgColor: "transparent"; bgColorHover: "transparent"; bgColorPressed: "transparent"; bgColorDisabled: "transparent"
+            image: "qrc:/icon-close-black-normal"
+            imageHover: "qrc:/icon-close-hover"
+            imagePressed: "qrc:/icon-close-pressed"
+            onClicked: ovPopup.close()
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick 2.8
+import QtQuick.Window 2.2
+import ov.qt.application.popupEvents 1.0
+import "CommonProperties.js" as CP
+import "CommonFunctions.js" as CF
+
+// The notification pop-ups: holds the one pop-up model of the program, shows its window at the
+// bottom right of the desktop while entries wait, and carries out the windows' link actions.
+Item {
+    id: rootPopupItem
+
+    property bool showPopup: false
+    // Set while the window's own closing runs, so that hiding it does not close it a second time.
+    property bool windowClosing: false
+    property alias popupEventsModel: popupEventsModel
+    property alias popup: popup
+
+    // Follows showPopup itself rather than the holder's effective visibility, which also depends on
+    // the items above it.
+    onShowPopupChanged: {
+        if (showPopup) {
+            popup.setModel(popupEventsModel)
+            popup.showPopup(Screen.desktopAvailableWidth - CP.OVPopupScreenXOffset - popup.width)
+        } else if (!windowClosing) {
+            popup.close()
+        }
+    }
+
+    function killPopups() {
+        popup.close()
+    }
+
+    // The page on top of the main document's page stack, null without one.
+    function currentPageName() {
+        try {
+            return stack.getCurrentItemName()
+        } catch (e) {
+            return null
+        }
+    }
+
+    function resubscribeToProduct() {
+        popupEventsModel.ResubscribeToProduct()
+    }
+
+    PopupEventsModel {
+        id: popupEventsModel
+
+        onTotalNumberOfEventsChanged: {
+            var n = popupEventsModel.totalNumberOfEvents
+            if (n !== 1) {
+                rootPopupItem.showPopup = n > 0
+                return
+            }
+            // A finished custom scan is not announced while the user looks at the scan tasks.
+            if (rootPopupItem.currentPageName() === "ScanTasks" && popupEventsModel.popupEventType === PopupEventsModel.ScanResultEvent) {
+                rootPopupItem.showPopup = false
+                popupEventsModel.CleanPopupModel()
+            } else {
+                rootPopupItem.showPopup = true
+            }
+        }
+    }
+
+    Item {
+        id: popupHolder
+        objectName: "popupHolder"
+        visible: rootPopupItem.showPopup
+
+        function popupLinkAction(initiator) {
+            var appWindow = CF.getAppWindow()
+            if (appWindow)
+                appWindow.openWindow()
+            popupEventsModel.EraseCurrentPopup()
+        }
+
+        // No pop-up window outlives the main document.
+        Component.onDestruction: {
+            if (rootPopupItem.showPopup) {
+                rootPopupItem.windowClosing = true
+                rootPopupItem.showPopup = false
+                popup.close()
+            }
+        }
+
+        OVPopup {
+            id: popup
+            objectName: "popupWindow"
+            popupTitle: popupEventsModel.popupEventName
+            popupLinkText: popupEventsModel.link
+            y: Screen.desktopAvailableHeight - CP.OVPopupScreenYOffset - height
+
+            Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutBounce } }
+
+            onClosing: {
+                rootPopupItem.windowClosing = true
+                rootPopupItem.showPopup = false
+                rootPopupItem.windowClosing = false
+                popupEventsModel.CleanPopupModel()
+            }
+            onPopupLinkAction: popupHolder.popupLinkAction(initiator)
+        }
+    }
+}

@@ -1,0 +1,244 @@
+import QtQuick 2.8
+import QtQuick.Window 2.2
+import QtTest 1.1
+import ov.qt.application.popupEvents 1.0
+import "qrc:/CommonFunctions.js" as CF
+import "qrc:/CommonProperties.js" as CP
+
+// The notification pop-ups over a stand-in model: when the window shows and hides, where it
+// stands, what it shows, and what its links and buttons do.
+TestCase {
+    id: testCase
+    name: "Popups"
+    when: windowShown
+
+    property var popups: null
+    property var model: null
+    property var popup: null
+
+    // The page stack and the application window of the main document, as the pop-ups use them.
+    Item {
+        id: stack
+        property string topPage: "MainWindow"
+        property var pushes: []
+        function getCurrentItemName() { return topPage }
+        function pushWithParams(name, params) { pushes = pushes.concat([{ name: name, params: params }]) }
+    }
+    QtObject {
+        id: fakeAppWindow
+        property int openCount: 0
+        function openWindow() { openCount++ }
+    }
+
+    function entry(title, kind, tabId, lines) {
+        return { title: title, kind: kind, tabId: tabId, link: "popup-Open reports", lines: lines || [] }
+    }
+    function threat(title) {
+        return entry(title, PopupEventsModel.CommonEvent, 10,
+                     [{ value: "Trojan", format: PopupEventsModel.InfoFormatBold },
+                      { value: "EICAR-Test-File", format: PopupEventsModel.InfoFormatRed },
+                      { value: "/home/u/<b>eicar</b>.com", format: PopupEventsModel.InfoFormatNone }])
+    }
+    function scanResult() {
+        return entry("popup-Custom scan completed", PopupEventsModel.ScanResultEvent, 11,
+                     [{ value: "3 threats found", format: PopupEventsModel.InfoFormatNone }])
+    }
+    function child(name) { return findChild(popup.contentItem, name) }
+    function counterText() { return child("counter").text }
+
+    function init() {
+        stack.topPage = "MainWindow"
+        stack.pushes = []
+        fakeAppWindow.openCount = 0
+        CF.setAppWindow(fakeAppWindow)
+        var component = Qt.createComponent("qrc:/Popups.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        popups = createTemporaryObject(component, testCase)
+        verify(popups)
+        model = popups.popupEventsModel
+        popup = popups.popup
+        verify(model && popup)
+    }
+
+    function cleanup() {
+        if (popups)
+            popups.killPopups()
+        popups = null
+        var messages = qtMessages.messages.join("\n")
+        var count = qtMessages.count
+        qtMessages.clear()
+        compare(count, 0, "Qt warnings: " + messages)
+    }
+
+    function test_hidden_until_an_entry_arrives() {
+        verify(!popups.showPopup)
+        verify(!popup.visible)
+        compare(counterText(), "")
+        model.addEntries([threat("reports-Threat is detected")])
+        verify(popups.showPopup)
+        tryCompare(popup, "visible", true)
+        compare(popup.width, CP.OVPopupWidth)
+        compare(popup.height, CP.OVPopupHeight)
+        compare(popup.minimumWidth, popup.maximumWidth)
+        compare(popup.minimumHeight, popup.maximumHeight)
+        compare(popup.y, Screen.desktopAvailableHeight - CP.OVPopupScreenYOffset - popup.height)
+        tryCompare(popup, "x", Screen.desktopAvailableWidth - CP.OVPopupScreenXOffset - popup.width)
+        compare(counterText(), "1/1")
+        compare(child("titleLabel").text, "reports-Threat is detected")
+        compare(child("titleLabel").y, 14)
+        verify(!child("previousButton").enabled)
+        verify(!child("nextButton").enabled)
+        compare(child("reportLink").text, "popup-Open reports")
+    }
+
+    function test_lines_show_values_by_format_as_plain_text() {
+        model.addEntries([threat("reports-Threat is detected")])
+        tryCompare(popup, "visible", true)
+        var labels = []
+        var column = child("lineRepeater").parent
+        for (var i = 0; i < column.children.length; ++i)
+            if (column.children[i].objectName === "lineLabel")
+                labels.push(column.children[i])
+        compare(labels.length, 3)
+        compare(labels[0].text, "Trojan")
+        compare(String(labels[0].color), "#333333")
+        compare(labels[0].font.weight, Font.Medium)
+        compare(String(labels[1].color), "#d84342")
+        compare(labels[1].font.weight, Font.Normal)
+        compare(String(labels[2].color), "#979797")
+        compare(labels[2].textFormat, Text.PlainText)
+        compare(labels[2].text, "/home/u/<b>eicar</b>.com")
+        compare(labels[2].maximumLineCount, 2)
+        compare(labels[2].elide, Text.ElideRight)
+    }
+
+    function test_scan_result_on_the_scan_page_is_not_announced() {
+        stack.topPage = "ScanTasks"
+        model.addEntries([scanResult()])
+        verify(!popups.showPopup)
+        compare(model.cleanCount, 1)
+        compare(model.totalNumberOfEvents, 0)
+        verify(!popup.visible)
+    }
+
+    function test_scan_result_with_another_entry_is_shown_on_the_scan_page() {
+        stack.topPage = "ScanTasks"
+        model.addEntries([scanResult(), threat("reports-Threat is detected")])
+        verify(popups.showPopup)
+        compare(model.cleanCount, 0)
+        tryCompare(popup, "visible", true)
+        compare(counterText(), "1/2")
+    }
+
+    function test_scan_result_elsewhere_is_shown() {
+        model.addEntries([scanResult()])
+        verify(popups.showPopup)
+        tryCompare(popup, "visible", true)
+    }
+
+    function test_new_entries_raise_the_total_only() {
+        model.addEntries([threat("first")])
+        tryCompare(popup, "visible", true)
+        tryCompare(popup, "x", Screen.desktopAvailableWidth - CP.OVPopupScreenXOffset - popup.width)
+        var x = popup.x
+        model.addEntries([threat("second")])
+        compare(counterText(), "1/2")
+        verify(child("nextButton").enabled)
+        verify(!child("previousButton").enabled)
+        compare(child("titleLabel").text, "first")
+        compare(popup.x, x)
+        child("nextButton").clicked(null, child("nextButton"))
+        compare(model.currentEventIdx, 1)
+        compare(counterText(), "2/2")
+        compare(child("titleLabel").text, "second")
+        verify(child("previousButton").enabled)
+        verify(!child("nextButton").enabled)
+        child("previousButton").clicked(null, child("previousButton"))
+        compare(counterText(), "1/2")
+    }
+
+    function test_report_link_of_the_only_entry() {
+        model.addEntries([threat("only")])
+        tryCompare(popup, "visible", true)
+        child("reportLink").clicked()
+        compare(stack.pushes.length, 1)
+        compare(stack.pushes[0].name, "Reports")
+        compare(stack.pushes[0].params.startupComponentId, 10)
+        compare(fakeAppWindow.openCount, 1)
+        compare(model.eraseCount, 1)
+        compare(model.totalNumberOfEvents, 0)
+        verify(!popups.showPopup)
+        tryCompare(popup, "visible", false)
+    }
+
+    function test_report_link_in_the_middle_and_at_the_end() {
+        model.addEntries([threat("one"), threat("two"), threat("three")])
+        tryCompare(popup, "visible", true)
+        model.currentEventIdx = 1
+        compare(counterText(), "2/3")
+        child("reportLink").clicked()
+        compare(counterText(), "2/2")
+        compare(child("titleLabel").text, "three")
+        verify(popup.visible)
+        child("reportLink").clicked()
+        compare(counterText(), "1/1")
+        compare(child("titleLabel").text, "one")
+        verify(popup.visible)
+    }
+
+    function test_close_button_discards_every_entry() {
+        model.addEntries([threat("1"), threat("2"), threat("3"), threat("4")])
+        tryCompare(popup, "visible", true)
+        var close = child("closeButton")
+        compare(close.width, 48)
+        compare(close.height, 32)
+        close.clicked(null, close)
+        tryCompare(popup, "visible", false)
+        verify(!popups.showPopup)
+        compare(model.cleanCount, 1)
+        compare(model.totalNumberOfEvents, 0)
+        model.addEntries([threat("5"), threat("6")])
+        tryCompare(popup, "visible", true)
+        compare(counterText(), "1/2")
+    }
+
+    function test_statement_link_line_opens_the_settings() {
+        model.addEntries([entry("reports-TAV state changed", PopupEventsModel.CommonEvent, 0,
+                                [{ value: "Extended", format: PopupEventsModel.InfoFormatNone },
+                                 { value: "/opt/orvane/mivo/doc/tav_license.en", format: PopupEventsModel.InfoFormatLink }])])
+        tryCompare(popup, "visible", true)
+        var column = child("linkRepeater").parent
+        var links = []
+        for (var i = 0; i < column.children.length; ++i)
+            if (column.children[i].objectName === "lineLink")
+                links.push(column.children[i])
+        compare(links.length, 2)
+        verify(!links[0].visible)
+        verify(links[1].visible)
+        compare(links[1].text, "/opt/orvane/mivo/doc/tav_license.en")
+        links[1].clicked()
+        compare(stack.pushes.length, 1)
+        compare(stack.pushes[0].name, "Settings")
+        compare(stack.pushes[0].params.showTavEula, true)
+        compare(fakeAppWindow.openCount, 1)
+        compare(model.eraseCount, 1)
+    }
+
+    function test_no_fields_entry_title_only() {
+        model.addEntries([entry("reports-TAV service schanged", PopupEventsModel.NoFieldsEvent, 0, [])])
+        tryCompare(popup, "visible", true)
+        compare(child("titleLabel").y, 40)
+        compare(child("titleLabel").font.weight, Font.Normal)
+    }
+
+    function test_kill_popups_closes_the_window() {
+        model.addEntries([threat("a")])
+        tryCompare(popup, "visible", true)
+        popups.killPopups()
+        tryCompare(popup, "visible", false)
+        verify(!popups.showPopup)
+        compare(model.totalNumberOfEvents, 0)
+        popups.resubscribeToProduct()
+        compare(model.resubscribeCount, 1)
+    }
+}

@@ -1,0 +1,77 @@
+#include "platform/service/app_info_services.h"
+
+#include <ctime>
+#include <vector>
+
+#include "platform/service/event_hub.h"
+#include "platform/service/world.h"
+#include "vul_utils/app_info.h"
+#include "vul_utils/event.h"
+
+namespace mivo::standin {
+
+namespace {
+
+Json::Value Reply(bool ok, const std::string& error = std::string()) {
+    Json::Value reply(Json::objectValue);
+    reply["ok"] = ok;
+    if (!ok) reply["error"] = error;
+    return reply;
+}
+
+// Event types are the product's positive 32-bit numbers.
+bool ParseEventTypes(const Json::Value& request, std::vector<std::int32_t>& types, std::string& error) {
+    Json::Value list(Json::arrayValue);
+    if (request.isMember("event")) list.append(request["event"]);
+    if (request.isMember("events")) {
+        if (!request["events"].isArray()) {
+            error = "\"events\" must list event types";
+            return false;
+        }
+        for (const Json::Value& type : request["events"]) list.append(type);
+    }
+    for (const Json::Value& type : list) {
+        if (!type.isInt() || type.asInt() < 0) {
+            error = "an event type must be a number from 0";
+            return false;
+        }
+        types.push_back(type.asInt());
+    }
+    return true;
+}
+
+}  // namespace
+
+result_t SessionAppInfoProvider::GetAppInfo(vul::AppInfo& appInfo) {
+    const result_t result = m_world.AppInformation().Read(appInfo);
+    Json::Value outs(Json::objectValue);
+    if (OXA_SUCCEEDED(result)) {
+        outs["basesState"] = appInfo.GetDatabasesState();
+        outs["oasEnabled"] = appInfo.isOASEnabled();
+    }
+    m_world.Journal(m_peer, "IAppInfoProvider.GetAppInfo", Json::Value(Json::objectValue), result, outs);
+    return result;
+}
+
+std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std::string& cmd,
+                                          const Json::Value& request) {
+    if (cmd != "set-app-info") return std::nullopt;
+    std::string error;
+    std::vector<std::int32_t> types;
+    // Everything is checked before anything changes.
+    if (!ParseEventTypes(request, types, error)) return Reply(false, error);
+    if (request.isMember("appInfo") && !world.AppInformation().Merge(request["appInfo"], error))
+        return Reply(false, error);
+    std::uint64_t delivered = 0;
+    for (std::int32_t type : types) {
+        vul::Event event;
+        event.type = static_cast<vul::types::EventName::Type>(type);
+        event.date = static_cast<std::int64_t>(std::time(nullptr));
+        delivered += hub.Emit(event);
+    }
+    Json::Value reply = Reply(true);
+    reply["delivered"] = static_cast<Json::UInt64>(delivered);
+    return reply;
+}
+
+}  // namespace mivo::standin

@@ -1,0 +1,40 @@
+// The stand-in service's application-information provider, one per session, and its control
+// command:
+//   {"cmd":"set-app-info","appInfo":{...},"events":[28,23]}
+// changes the parts of the application information given (the form of the world file's
+// "appInfo") and then announces each listed event type (an event without fields, as the service
+// sends BasesApplied or ApplicationSettingsChanged); "event": 28 announces one. Either part may be
+// left out. The answer counts the receivers reached ("delivered").
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <json/value.h>
+
+#include "platform/include/service/app_info_provider.h"
+#include "platform/remoting/counted_object.h"
+#include "platform/remoting/unix_socket.h"
+
+namespace mivo::standin {
+
+class EventHub;
+class World;
+
+class SessionAppInfoProvider final : public oxa::remoting::CountedObject<vul::IAppInfoProvider> {
+public:
+    SessionAppInfoProvider(World& world, const oxa::remoting::PeerCredentials& peer) : m_world(world), m_peer(peer) {}
+
+    // The world's record (the caller's record is replaced whole), or the scripted failure.
+    result_t GetAppInfo(vul::AppInfo& appInfo) override;
+
+private:
+    World& m_world;
+    oxa::remoting::PeerCredentials m_peer;
+};
+
+// The answer of an application-information command; nothing when cmd is not one.
+std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std::string& cmd,
+                                          const Json::Value& request);
+
+}  // namespace mivo::standin

@@ -1,4 +1,5 @@
 #include "platform/service/app_info_world.h"
+#include "platform/service/json_values.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -11,24 +12,6 @@ namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kTicks1601To1970 = 116444736000000000LL;
-
-bool ParseAnswer(const Json::Value& value, result_t& code) {
-    if (value.isInt()) {
-        code = static_cast<result_t>(value.asInt());
-        return true;
-    }
-    if (value.isUInt()) {
-        code = OXA_RESULT(value.asUInt());
-        return true;
-    }
-    if (!value.isString()) return false;
-    const std::string text = value.asString();
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || number > 0xFFFFFFFFul) return false;
-    code = OXA_RESULT(static_cast<std::uint32_t>(number));
-    return true;
-}
 
 }  // namespace
 
@@ -83,7 +66,7 @@ bool AppInfoWorld::Parse(const Json::Value& value, vul::AppInfo& info, result_t&
                 }
             }
         } else if (name == "answer") {
-            good = ParseAnswer(member, answer);
+            good = ParseResultCode(member, answer);
         } else {
             error = "unknown application-information part \"" + name + "\"";
             return false;

@@ -1,4 +1,5 @@
 #include "platform/service/backup_store.h"
+#include "platform/service/json_values.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,25 +19,6 @@ namespace mivo::standin {
 namespace {
 
 constexpr std::uint32_t kDefaultPeriod = 90;
-
-// A result code given as a number or as "0x..." text.
-bool ParseCode(const Json::Value& value, result_t& code) {
-    if (value.isInt()) {
-        code = static_cast<result_t>(value.asInt());
-        return true;
-    }
-    if (value.isUInt()) {
-        code = OXA_RESULT(value.asUInt());
-        return true;
-    }
-    if (!value.isString()) return false;
-    const std::string text = value.asString();
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || number > 0xFFFFFFFFul) return false;
-    code = OXA_RESULT(static_cast<std::uint32_t>(number));
-    return true;
-}
 
 bool ReadU64(const Json::Value& value, std::uint64_t& out) {
     if (!value.isUInt64()) return false;
@@ -105,7 +87,7 @@ bool ParseObject(const Json::Value& json, StoredObject& object, std::string& err
     }
     if (json.isMember("restoreAnswer")) {
         result_t code = 0;
-        if (!ParseCode(json["restoreAnswer"], code))
+        if (!ParseResultCode(json["restoreAnswer"], code))
             return error = which + ": \"restoreAnswer\" must be a result code", false;
         object.restoreAnswer = code;
     }

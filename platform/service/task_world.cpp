@@ -1,4 +1,5 @@
 #include "platform/service/task_world.h"
+#include "platform/service/json_values.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -14,24 +15,6 @@ using oxa::types::string16_t;
 
 constexpr std::uint32_t kAdmin = 1;
 constexpr std::uint32_t kCounterCount = 11;
-
-bool ParseCode(const Json::Value& value, result_t& code) {
-    if (value.isInt()) {
-        code = static_cast<result_t>(value.asInt());
-        return true;
-    }
-    if (value.isUInt()) {
-        code = OXA_RESULT(value.asUInt());
-        return true;
-    }
-    if (!value.isString()) return false;
-    const std::string text = value.asString();
-    char* end = nullptr;
-    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || parsed > 0xFFFFFFFFull) return false;
-    code = OXA_RESULT(static_cast<std::uint32_t>(parsed));
-    return true;
-}
 
 bool ParseUInt64(const Json::Value& value, std::uint64_t& out) {
     if (!value.isUInt64()) return false;
@@ -249,7 +232,7 @@ bool TaskWorld::Parse(const Json::Value& value, State& state, bool merge, std::s
                 continue;
             }
             result_t code = 0;
-            if (!ParseCode(answers[name], code)) {
+            if (!ParseResultCode(answers[name], code)) {
                 error = "bad answer for \"" + name + "\"";
                 return false;
             }

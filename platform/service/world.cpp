@@ -1,4 +1,5 @@
 #include "platform/service/world.h"
+#include "platform/service/json_values.h"
 
 #include <cstdio>
 #include <fstream>
@@ -21,25 +22,6 @@ namespace {
 constexpr std::uint32_t kRoleAdmin = 1;
 constexpr std::uint32_t kRoleUser = 2;
 constexpr char kUseTav[] = "UseTAV";
-
-// A result code given as a number or as "0x..." text.
-bool ParseCode(const Json::Value& value, result_t& code) {
-    if (value.isInt()) {
-        code = static_cast<result_t>(value.asInt());
-        return true;
-    }
-    if (value.isUInt()) {
-        code = OXA_RESULT(value.asUInt());
-        return true;
-    }
-    if (!value.isString()) return false;
-    const std::string text = value.asString();
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || number > 0xFFFFFFFFul) return false;
-    code = OXA_RESULT(static_cast<std::uint32_t>(number));
-    return true;
-}
 
 bool ParsePolicy(const Json::Value& value, std::optional<WorldPolicy>& policy, std::string& error) {
     if (value.isNull()) {
@@ -73,7 +55,7 @@ bool ParsePolicy(const Json::Value& value, std::optional<WorldPolicy>& policy, s
             parsed.locked.push_back(name.asString());
         }
     }
-    if (value.isMember("answer") && !ParseCode(value["answer"], parsed.answer)) {
+    if (value.isMember("answer") && !ParseResultCode(value["answer"], parsed.answer)) {
         error = "the policy's \"answer\" must be a result code";
         return false;
     }
@@ -95,7 +77,7 @@ bool ParseRights(const Json::Value& value, WorldRights& rights, std::string& err
         }
         (std::string(name) == "local" ? parsed.local : parsed.group) = value[name].asBool();
     }
-    if (value.isMember("answer") && !ParseCode(value["answer"], parsed.answer)) {
+    if (value.isMember("answer") && !ParseResultCode(value["answer"], parsed.answer)) {
         error = "the rights' \"answer\" must be a result code";
         return false;
     }

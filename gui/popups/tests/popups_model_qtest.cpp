@@ -85,6 +85,16 @@ class PopupsModelTest : public QObject {
       QTest::qWait(10);
       model.UpdatePopupEventsInfo();
     }
+    // A tick may come between the events thread's entries: keep ticking until no entry has come
+    // for a while, so the sentinel's is in.
+    for (int quiet = 0, last = model.totalNumberOfEvents(); quiet < 30; ++quiet) {
+      QTest::qWait(10);
+      model.UpdatePopupEventsInfo();
+      if (model.totalNumberOfEvents() != last) {
+        last = model.totalNumberOfEvents();
+        quiet = 0;
+      }
+    }
     // The sentinel is always the last entry.
     return model.totalNumberOfEvents() - before - 1;
   }

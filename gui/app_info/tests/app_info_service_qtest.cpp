@@ -47,9 +47,7 @@ class AppInfoServiceTest : public QObject {
   bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
   oxa::IServiceLocator* Local() { return NuloGuiApp::GetInstance()->GetServiceLocator(); }
   void Connect() {
-    auto* connection = new vul::gui::ProductConnection(Local(), m_startupData);
-    TestGuiApp::Instance().SetProductConnection(connection);
-    connection->onTimer();
+    auto* connection = mivo_test::ConnectToStandin(m_startupData);
     QVERIFY(connection->isConnectedToProduct());
   }
 

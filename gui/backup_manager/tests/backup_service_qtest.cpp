@@ -84,9 +84,7 @@ class BackupServiceTest : public QObject {
     }
     m_startupData.controlSocketPath = m_socket.toStdString().c_str();
     QVERIFY(mivo_test::StartStandinService(m_service, m_socket, {"--world", worldFile}));
-    auto* connection = new vul::gui::ProductConnection(NuloGuiApp::GetInstance()->GetServiceLocator(), m_startupData);
-    TestGuiApp::Instance().SetProductConnection(connection);
-    connection->onTimer();
+    auto* connection = mivo_test::ConnectToStandin(m_startupData);
     QVERIFY(connection->GetRemoteServiceLocator());
   }
   void cleanupTestCase() {

@@ -59,9 +59,7 @@ class PolicySettingsServiceTest : public QObject {
   void init() {
     QVERIFY(Control({"reset"}));
     QVERIFY(Control({"set-role", "1"}));
-    auto* connection = new vul::gui::ProductConnection(NuloGuiApp::GetInstance()->GetServiceLocator(), m_startupData);
-    TestGuiApp::Instance().SetProductConnection(connection);
-    connection->onTimer();
+    auto* connection = mivo_test::ConnectToStandin(m_startupData);
     QVERIFY(connection->isConnectedToProduct());
     TestGuiApp::Instance().tracer->Clear();
   }

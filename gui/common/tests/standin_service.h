@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "gui/common/product_connection.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "oxa/interfaces.h"
 #include "platform/include/oxa/remoting.h"
@@ -58,6 +59,15 @@ inline void StopStandinService(QProcess& service, const QString& socket) {
   StandinControl(socket, {"quit"});
   if (!service.waitForFinished(kStandinTimeoutMs)) service.kill();
   service.waitForFinished(kStandinTimeoutMs);
+}
+
+// A product connection to the service at startupData's socket, installed in the test application
+// and checked once; the caller tests that it connected.
+inline vul::gui::ProductConnection* ConnectToStandin(const vul::loader::StartupData& startupData) {
+  auto* connection = new vul::gui::ProductConnection(TestGuiApp::Instance().GetServiceLocator(), startupData);
+  TestGuiApp::Instance().SetProductConnection(connection);
+  connection->onTimer();
+  return connection;
 }
 
 }  // namespace mivo_test

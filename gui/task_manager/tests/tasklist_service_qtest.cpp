@@ -67,9 +67,7 @@ class TaskListServiceTest : public QObject {
   oxa::objptr_t<oxa::IServiceLocator> Remote() { return NuloGuiApp::GetInstance()->GetRemoteServiceLocator(); }
   oxa::IServiceLocator* Local() { return NuloGuiApp::GetInstance()->GetServiceLocator(); }
   void Connect() {
-    auto* connection = new vul::gui::ProductConnection(Local(), m_startupData);
-    TestGuiApp::Instance().SetProductConnection(connection);
-    connection->onTimer();
+    auto* connection = mivo_test::ConnectToStandin(m_startupData);
     QVERIFY(connection->isConnectedToProduct());
   }
 

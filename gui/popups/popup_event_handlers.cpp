@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "gui/nulo_gui_app.h"
 #include "gui/popups/popups_model.h"
@@ -117,10 +118,16 @@ bool ReadUnsigned(const oxa::types::variant_t& value, std::uint64_t& out) {
   return false;
 }
 
+// Narrow text is in the locale's encoding; bytes the locale cannot read make the field unreadable,
+// as a missing one is, rather than ending the handler.
 bool ReadText(const oxa::types::variant_t& value, oxa::types::string16_t& out) {
   if (const auto* v = value.get_if<oxa::types::string16_t>()) { out = *v; return true; }
   if (const auto* v = value.get_if<oxa::types::string8_t>()) {
-    out = oxa::text::Cast<oxa::types::string16_t>(std::string(v->data(), v->size()));
+    try {
+      out = oxa::text::Cast<oxa::types::string16_t>(std::string(v->data(), v->size()));
+    } catch (const std::bad_cast&) {
+      return false;
+    }
     return true;
   }
   return false;

@@ -245,6 +245,32 @@ class PopupsModelTest : public QObject {
     if (type == 122) QVERIFY(!lines[1].value.isEmpty());  // the event's local time
   }
 
+  // The task type only picks the report tab: one the locale cannot read opens tab 0 as a missing
+  // one does, and the pop-up is still shown.
+  void taskTypePicksTheTabOnly_data() {
+    QTest::addColumn<int>("kind");  // 0 missing, 1 UTF-16, 2 narrow, 3 narrow bytes no locale reads, 4 a number
+    QTest::addColumn<uint>("tabId");
+    QTest::newRow("missing") << 0 << 0u;
+    QTest::newRow("UTF-16") << 1 << 10u;
+    QTest::newRow("narrow") << 2 << 10u;
+    QTest::newRow("unreadable narrow") << 3 << 0u;
+    QTest::newRow("another kind") << 4 << 0u;
+  }
+  void taskTypePicksTheTabOnly() {
+    QFETCH(int, kind);
+    QFETCH(uint, tabId);
+    std::vector<FieldValue> values{{Field::DetectType, std::uint32_t(1)}, {Field::DetectName, u"EICAR"}};
+    if (kind == 1) values.push_back({Field::TaskType, u"OAS"});
+    if (kind == 2) values.push_back({Field::TaskType, oxa::types::variant_t(oxa::types::string8_t("OAS"))});
+    if (kind == 3) values.push_back({Field::TaskType, oxa::types::variant_t(oxa::types::string8_t("O\xff\xfeS"))});
+    if (kind == 4) values.push_back({Field::TaskType, std::uint32_t(7)});
+    PopupEventsModel model;
+    QCOMPARE(DeliverAndDrain(model, {MakeEvent(6, values)}), 1);
+    QCOMPARE(model.currentEventIdx(), 0);
+    QCOMPARE(model.tabId(), tabId);
+    QCOMPARE(model.rowCount(), 2);
+  }
+
   void tavStateAndService_data() {
     QTest::addColumn<int>("acceptanceKind");  // 0 none, 1 uint32 1, 2 uint32 0, 3 text "0", 4 text "1", 5 bool
     QTest::addColumn<bool>("statementLink");

@@ -118,6 +118,10 @@ void PopupEventsModel::AddNewEvent(const EventDescription& entry) {
   OXA_TRACE_INFO(GetTracer(), "void vul::gui::PopupEventsModel::AddNewEvent(const vul::gui::EventDescription&)");
   EventDescription copy(entry);
   std::lock_guard<std::mutex> lock(m_incomingMutex);
+  if (m_incomingEvents.size() >= kMaxEntries) {
+    m_incomingEvents.pop_front();
+    ++m_droppedIncoming;
+  }
   m_incomingEvents.push_back(std::move(copy));
 }
 
@@ -125,17 +129,37 @@ void PopupEventsModel::UpdatePopupEventsInfo() {
   try {
     bool wasEmpty = false;
     int size = 0;
+    std::size_t dropped = 0;
+    int current = -1;
     {
       std::lock_guard<std::mutex> shownLock(m_shownMutex);
       std::lock_guard<std::mutex> incomingLock(m_incomingMutex);
       if (m_incomingEvents.empty()) return;
       wasEmpty = m_shownEvents.empty();
-      m_shownEvents.reserve(m_shownEvents.size() + m_incomingEvents.size());
       for (EventDescription& entry : m_incomingEvents) m_shownEvents.push_back(std::move(entry));
-      m_incomingEvents.clear();
+      // Also gives back the queue's blocks.
+      std::deque<EventDescription>().swap(m_incomingEvents);
+      dropped = m_droppedIncoming;
+      m_droppedIncoming = 0;
+      // The newest entries stay; the one shown keeps its place among them, or the oldest kept
+      // one is shown when it went.
+      if (m_shownEvents.size() > kMaxEntries) {
+        const std::size_t excess = m_shownEvents.size() - kMaxEntries;
+        m_shownEvents.erase(m_shownEvents.begin(), m_shownEvents.begin() + static_cast<std::ptrdiff_t>(excess));
+        dropped += excess;
+        if (!wasEmpty)
+          current = m_currentEventIdx >= static_cast<int>(excess) ? m_currentEventIdx - static_cast<int>(excess) : 0;
+      }
       size = static_cast<int>(m_shownEvents.size());
     }
-    if (wasEmpty) SetCurrentEventInfo(0);
+    if (dropped > 0)
+      OXA_TRACE_WARNING(GetTracer(), "Too many pop-ups: " << static_cast<unsigned long>(dropped)
+                                         << " older entries were dropped, the newest "
+                                         << static_cast<unsigned long>(size) << " are kept");
+    if (wasEmpty)
+      SetCurrentEventInfo(0);
+    else if (current >= 0)
+      SetCurrentEventInfo(current);
     SetTotalNumberOfEvents(size);
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), "UpdatePopupEventsInfo: ");
@@ -249,7 +273,8 @@ void PopupEventsModel::CleanPopupModel() {
   {
     std::lock_guard<std::mutex> lock(m_shownMutex);
     m_currentEventIdx = -1;
-    m_shownEvents.clear();
+    // Gives the list's memory back, not only its entries.
+    std::vector<EventDescription>().swap(m_shownEvents);
   }
   endResetModel();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -60,6 +61,10 @@ class PopupEventsModel : public QAbstractListModel {
   Q_ENUM(PopupEventType)
   enum PopupEventRoles { eventName = 257, fieldName, fieldValue, fieldFormat };
   Q_ENUM(PopupEventRoles)
+
+  // At most this many entries wait in each list; beyond it the oldest go. A user steps through a
+  // handful of pop-ups, while a burst of detections must not hold the program's memory.
+  static constexpr std::size_t kMaxEntries = 1000;
 
   using Handler = result_t (PopupEventsModel::*)(const vul::Event&);
   using DispatchTable = std::map<std::uint32_t, Handler>;
@@ -153,7 +158,8 @@ class PopupEventsModel : public QAbstractListModel {
   QTimer* m_updateTimer = nullptr;
 
   std::mutex m_incomingMutex;
-  std::vector<EventDescription> m_incomingEvents;  // m_incomingMutex
+  std::deque<EventDescription> m_incomingEvents;  // m_incomingMutex
+  std::size_t m_droppedIncoming = 0;              // m_incomingMutex; since the last tick
 };
 
 }  // namespace vul::gui

@@ -511,6 +511,56 @@ class PopupsModelTest : public QObject {
     QCOMPARE(model.currentEventIdx(), 0);
   }
 
+  // A burst keeps the newest entries only; the one shown keeps its place among them, or the oldest
+  // kept one is shown when it went; the drops are traced.
+  void theListsKeepTheNewestEntries() {
+    PopupEventsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int max = static_cast<int>(PopupEventsModel::kMaxEntries);
+    int next = 0;
+    auto add = [&](int count) {
+      for (int i = 0; i < count; ++i, ++next) {
+        vul::gui::EventFieldInfo line;
+        line.value = QString::number(next);
+        model.AddNewEvent(PopupEventsModel::MakeEventDescription(MakeEvent(8, {}, next), {line}));
+      }
+    };
+    auto shown = [&] { return model.data(model.index(0, 0), PopupEventsModel::fieldValue).toString(); };
+
+    add(max + 50);  // the queue itself keeps the newest
+    model.UpdatePopupEventsInfo();
+    QCOMPARE(model.totalNumberOfEvents(), max);
+    QCOMPARE(model.currentEventIdx(), 0);
+    QCOMPARE(shown(), QString("50"));
+    QCOMPARE(CountLines("Too many pop-ups: 50 older entries were dropped, the newest 1000 are kept"), 1);
+
+    model.SetCurrentEventInfo(30);
+    QCOMPARE(shown(), QString("80"));
+    QSignalSpy current(&model, &PopupEventsModel::currentEventIdxChanged);
+    add(20);
+    model.UpdatePopupEventsInfo();
+    QCOMPARE(model.totalNumberOfEvents(), max);
+    QCOMPARE(model.currentEventIdx(), 10);
+    QCOMPARE(shown(), QString("80"));
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(CountLines("Too many pop-ups: 20 older entries were dropped"), 1);
+
+    model.SetCurrentEventInfo(5);  // "75", about to go
+    add(10);
+    model.UpdatePopupEventsInfo();
+    QCOMPARE(model.currentEventIdx(), 0);
+    QCOMPARE(shown(), QString("80"));
+    model.SetCurrentEventInfo(max - 1);
+    QCOMPARE(shown(), QString::number(next - 1));
+
+    // Below the bound nothing goes.
+    model.CleanPopupModel();
+    add(3);
+    model.UpdatePopupEventsInfo();
+    QCOMPARE(model.totalNumberOfEvents(), 3);
+    QCOMPARE(CountLines("Too many pop-ups"), 3);
+  }
+
   void rolesAndUnknownTypes() {
     PopupEventsModel model;
     const QHash<int, QByteArray> roles = model.roleNames();

@@ -138,10 +138,17 @@ ApplicationWindow {
             if (getCurrentItemName() === name)
                 return
             var url = "qrc:/" + name + ".qml"
+            var depth = stackImpl.depth
+            var shown = stackImpl.currentItem
             var page = params === undefined ? stackImpl.push(url) : stackImpl.push(url, params)
-            // A page that cannot be made leaves the names as they were.
-            if (page)
+            // A page that cannot be made gives null or the page already on top, and may leave an
+            // empty entry on the stack: that goes again, and only a page that really came gets
+            // its name.
+            if (page && page !== shown && stackImpl.depth === depth + 1) {
                 currentItemName = currentItemName.concat([name])
+            } else if (stackImpl.depth > depth && shown) {
+                stackImpl.pop(shown, StackView.Immediate)
+            }
         }
 
         function push(name) {

@@ -237,6 +237,7 @@ QStringList MessageRecorder::messages() const {
 }
 
 void MessageRecorder::clear() {
+    Install();
     {
         QMutexLocker lock(&m_mutex);
         m_messages.clear();

@@ -231,6 +231,8 @@ public:
     void Install();
     int count() const;
     QStringList messages() const;
+    // Forgets what was recorded and puts the recorder in front of the message handler again: the
+    // Quick test runner installs its own, which passes nothing on, when its first test case starts.
     Q_INVOKABLE void clear();
     // Records one message (the handler calls this; tests may too).
     void Record(QtMsgType type, const QString& message);

@@ -53,6 +53,7 @@ Item {
         when: windowShown
 
         function init() {
+            qtMessages.clear()
             spy.clear()
             spy.target = null
             spy.signalName = ""

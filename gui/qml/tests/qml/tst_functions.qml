@@ -18,6 +18,10 @@ TestCase {
         Rectangle {}
     }
 
+    function init() {
+        qtMessages.clear()
+    }
+
     function cleanup() {
         var messages = qtMessages.messages.join("\n")
         var count = qtMessages.count

@@ -47,6 +47,7 @@ TestCase {
     function counterText() { return child("counter").text }
 
     function init() {
+        qtMessages.clear()
         stack.topPage = "MainWindow"
         stack.pushes = []
         fakeAppWindow.openCount = 0

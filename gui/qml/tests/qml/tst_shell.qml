@@ -34,6 +34,7 @@ TestCase {
     }
 
     function init() {
+        qtMessages.clear()
         urlHelper.reset()
         screenSaver.reset()
     }
@@ -147,6 +148,33 @@ TestCase {
         stack.pop()
         compare(names(), "MainWindow")
         compare(stackView.depth, 1)
+    }
+
+    // A page that is not there, or that cannot be made, leaves the stack and its names as they
+    // were: the next push and the pop-ups' look at the top page still see the page shown.
+    function test_failed_push_changes_nothing_data() {
+        return [
+            { tag: "no document", page: "NoSuchPage" },
+            { tag: "document that does not load", page: "BrokenPage" }
+        ]
+    }
+
+    function test_failed_push_changes_nothing(data) {
+        load(true, 1)
+        stack.push("Reports")
+        qtMessages.clear()
+        stack.push(data.page)
+        verify(qtMessages.count > 0, "the stack reports the failure")
+        qtMessages.clear()
+        compare(names(), "MainWindow,Reports")
+        compare(stackView.depth, 2)
+        compare(topPage(), "Reports")
+        compare(page().fakePageName, "Reports")
+        stack.push("Support")
+        compare(names(), "MainWindow,Reports,Support")
+        stack.pop()
+        compare(names(), "MainWindow,Reports")
+        compare(page().fakePageName, "Reports")
     }
 
     function test_push_with_params() {

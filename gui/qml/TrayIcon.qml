@@ -38,12 +38,19 @@ Item {
 
     SystemTrayIcon {
         id: trayIcon
-        visible: true
-        iconSource: "qrc:/icon-o"
-        iconName: "icon-o"
+        // The icon first, then the tray: a tray shown without its icon warns and may keep a
+        // blank slot. The icon reaches the tray at once only when it is set after completion
+        // (set while the item is made, it is loaded only as the tray is shown), so both are
+        // set when the item is complete.
+        visible: false
         tooltip: tray.appWindow ? tray.appWindow.title : ""
 
         onActivated: tray.activate()
+        Component.onCompleted: {
+            iconName = "icon-o"
+            iconSource = "qrc:/icon-o"
+            visible = true
+        }
 
         menu: Menu {
             id: trayMenu

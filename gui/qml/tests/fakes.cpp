@@ -195,9 +195,6 @@ bool IsExpectedNoise(const QString& message) {
     static const char* const kPlatformNoise[] = {
         "XDG_RUNTIME_DIR not set",
         "QPlatformNativeInterface::systemTrayWindowChanged",
-        // Where the platform has no tray of its own, the labs tray shows its widget fallback
-        // before it hands the icon over.
-        "QSystemTrayIcon::setVisible: No Icon set",
         "This plugin does not support propagateSizeHints()",
         // The software scene graph of the headless platform, when a window hides between frames.
         "QBackingStore::flush() called for",

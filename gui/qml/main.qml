@@ -3,6 +3,7 @@ import QtQuick.Controls 2.1
 import QtQuick.Layouts 1.1
 import QtQuick.Window 2.2
 import ov.customFonts 1.0
+import ov.qt.application.window 1.0
 import ov.qt.userRoles 1.0
 import "CommonProperties.js" as CP
 import "CommonFunctions.js" as CF
@@ -79,11 +80,18 @@ ApplicationWindow {
 
     Component.onCompleted: CF.setAppWindow(window)
 
-    // Frameless windows get no repaint from a window manager; refresh the items now and then.
+    WindowExposure {
+        id: exposure
+        objectName: "exposure"
+        window: window
+    }
+
+    // Frameless windows get no repaint from a window manager; refresh the items now and then,
+    // while anything of the window can be seen (not while it is hidden, minimised or unexposed).
     Timer {
         id: repaintTimer
         objectName: "repaintTimer"
-        running: window.visible
+        running: window.visible && window.visibility !== Window.Minimized && exposure.exposed
         repeat: true
         triggeredOnStart: true
         interval: window.active ? 1000 : 100

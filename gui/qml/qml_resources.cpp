@@ -2,6 +2,8 @@
 
 #include <QtCore/QtGlobal>
 
+#include "gui/qml/window_exposure.h"
+
 // Q_INIT_RESOURCE declares the resource's registration function, which must happen outside any
 // namespace.
 static void InitShellResources() {
@@ -12,6 +14,7 @@ namespace vul::gui {
 
 void InitQmlResources() {
     InitShellResources();
+    RegisterWindowExposureType();
 }
 
 }  // namespace vul::gui

@@ -14,6 +14,7 @@
 #include <QSGRendererInterface>
 #include <QSet>
 #include <QtTest/QtTest>
+#include <private/qwindow_p.h>
 
 #include <memory>
 
@@ -57,6 +58,15 @@ std::unique_ptr<LoadedWindow> Load(bool trayOnly, bool connected, int role) {
     return loaded;
 }
 
+// What Qt does when the platform takes a shown window off the screen or puts it back (an unmap
+// or map on X11): the window's exposure changes, then an expose event tells the window. The
+// headless platform never does it by itself.
+void PlayExposure(QWindow* window, bool exposed) {
+    QWindowPrivate::get(window)->exposed = exposed;
+    QExposeEvent event(exposed ? QRegion(QRect(QPoint(), window->size())) : QRegion());
+    QCoreApplication::sendEvent(window, &event);
+}
+
 QString RecordedMessages() {
     return MessageRecorder::Instance().messages().join(QLatin1Char('\n'));
 }
@@ -94,6 +104,27 @@ void WindowTest::loadsWithoutWarnings() {
     QVERIFY(tray);
     QVERIFY(QQmlProperty::read(tray, QStringLiteral("item")).value<QObject*>());
     QTest::qWait(50);  // lets the repaint timer and bindings run once
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
+}
+
+// A window that is shown but not exposed (another workspace, or minimised where the window
+// manager only unmaps it) is not repainted; exposed again, it is repainted at once.
+void WindowTest::repaintRestsWhileTheWindowIsNotExposed() {
+    auto loaded = Load(false, true, 1);
+    QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
+    QVERIFY(QTest::qWaitForWindowExposed(loaded->window));
+    QObject* timer = loaded->find("repaintTimer");
+    QVERIFY(timer);
+    QTRY_VERIFY(timer->property("running").toBool());
+
+    PlayExposure(loaded->window, false);
+    QVERIFY(!loaded->window->isExposed());
+    QVERIFY(loaded->window->isVisible());
+    QVERIFY(!timer->property("running").toBool());
+
+    PlayExposure(loaded->window, true);
+    QVERIFY(loaded->window->isExposed());
+    QVERIFY(timer->property("running").toBool());
     QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
 

@@ -15,6 +15,7 @@ private slots:
     void loadsWithoutWarnings_data();
     void loadsWithoutWarnings();
     void connectionAndRoleChangesResetThePageStack();
+    void repaintRestsWhileTheWindowIsNotExposed();
     void trayOnlyStartsHiddenAndTheTrayOpensTheWindow();
     void recorderCatchesQmlWarnings();
     void loadsWithoutTheTray();

@@ -73,12 +73,33 @@ TestCase {
         verify(!window.isFullScreen)
         verify(CF.getAppWindow() === window)
         var repaint = findChild(window, "repaintTimer")
-        verify(repaint.running)
+        // Once the platform has exposed the window.
+        tryCompare(repaint, "running", true)
         verify(repaint.repeat)
         verify(repaint.triggeredOnStart)
         compare(repaint.interval, window.active ? 1000 : 100)
         window.hide()
         verify(!repaint.running)
+    }
+
+    // Nothing of a minimised window can be seen: its repaint timer rests until it is restored,
+    // and then repaints at once.
+    function test_minimised_window_is_not_repainted() {
+        load(true, 1)
+        var repaint = findChild(window, "repaintTimer")
+        tryCompare(repaint, "running", true)
+        window.showMinimized()
+        compare(window.visibility, Window.Minimized)
+        verify(!repaint.running)
+        var header = findChild(window, "windowHeader")
+        window.showNormal()
+        tryCompare(repaint, "running", true)
+        verify(repaint.triggeredOnStart)
+        // The minimise button too.
+        mouseClick(findChild(header, "minimizeButton"))
+        verify(!repaint.running)
+        window.openWindow()
+        tryCompare(repaint, "running", true)
     }
 
     // --- the page stack ---------------------------------------------------------------------

@@ -30,6 +30,12 @@ Rectangle {
 
     signal clicked(var event, var self)
 
+    // Forgets a hover that the pointer never ended, as when the window hid under it (Qt then
+    // tells the button nothing); the pointer's next move over the button shows the hover again.
+    function resetPointerState() {
+        d.hoverStale = true
+    }
+
     implicitWidth: 160
     implicitHeight: 32
     width: implicitWidth
@@ -44,11 +50,12 @@ Rectangle {
         property color background: button.bgColor
         property color border: button.borderColor
         property color text: button.textColor
+        property bool hoverStale: false
     }
 
     state: !button.enabled ? "disabled"
                            : mouseArea.pressed ? "pressed"
-                                               : mouseArea.containsMouse ? "hovered" : "active"
+                                               : mouseArea.containsMouse && !d.hoverStale ? "hovered" : "active"
 
     Row {
         id: content
@@ -88,6 +95,8 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onEntered: d.hoverStale = false
+        onPositionChanged: d.hoverStale = false
         onClicked: button.clicked(mouse, button)
     }
 

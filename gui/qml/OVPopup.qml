@@ -31,6 +31,9 @@ Window {
         raise()
         requestActivate()
         slideAnimation.restart()
+        // The window may have hidden under the pointer (its own close button): the new entry
+        // shows the button at rest.
+        closeButton.resetPointerState()
     }
 
     function pushPage(name, params) {
@@ -188,10 +191,21 @@ Window {
                     width: ovPopup.width - 74 - 16
                     height: Math.max(0, ovPopup.height - titleBlock.height - linkBlock.height)
 
+                    // One step per text line: every label is a whole number of them, and so is
+                    // the room the labels get, so what does not fit falls off between two lines
+                    // and never through one.
+                    FontMetrics {
+                        id: lineMetrics
+                        font.family: RobotoFonts.robotoRegular.fontName
+                        font.pixelSize: CP.pixelSizeSmall
+                    }
+                    readonly property int lineStep: Math.ceil(lineMetrics.height)
+
+                    // The labels take the room the link rows leave (most entries have none).
                     Column {
                         id: textLines
                         width: parent.width
-                        height: parent.height * 2 / 3
+                        height: Math.floor(Math.max(0, parent.height - linkLines.height) / linesBlock.lineStep) * linesBlock.lineStep
                         clip: true
                         Repeater {
                             objectName: "lineRepeater"
@@ -205,6 +219,8 @@ Window {
                                 font.family: RobotoFonts.robotoRegular.fontName
                                 font.pixelSize: CP.pixelSizeSmall
                                 font.weight: fieldFormat === PopupEventsModel.InfoFormatBold ? Font.Medium : Font.Normal
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: linesBlock.lineStep
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
@@ -216,9 +232,9 @@ Window {
                         }
                     }
                     Column {
-                        anchors.top: textLines.bottom
+                        id: linkLines
+                        anchors.bottom: parent.bottom
                         width: parent.width
-                        height: parent.height / 3
                         Repeater {
                             objectName: "linkRepeater"
                             model: ovPopup.popupEventModel
@@ -263,9 +279,11 @@ Window {
             text: ""
             border.width: 0
             bgColor: "transparent"; bgColorHover: "transparent"; bgColorPressed: "transparent"; bgColorDisabled: "transparent"
+            // The dark set in every state: the light one is meant for the dark title bars and
+            // cannot be seen on the white pop-up.
             image: "qrc:/icon-close-black-normal"
-            imageHover: "qrc:/icon-close-hover"
-            imagePressed: "qrc:/icon-close-pressed"
+            imageHover: "qrc:/icon-close-black-hover"
+            imagePressed: "qrc:/icon-close-black-pressed"
             onClicked: ovPopup.close()
         }
     }

@@ -6,7 +6,11 @@
 #include <QMutexLocker>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QImage>
+#include <QPixmap>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QUrl>
 #include <QtQml>
 
@@ -290,6 +294,27 @@ void RegisterTypes() {
                                              QStringLiteral("instance of this class cannot be created"));
 }
 
+int ItemPixels::countDarkerThan(QQuickItem* item, double lightness) const {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window)
+        return -1;
+    QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    const double ratio = image.devicePixelRatio();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at(qRound(x * ratio), qRound(y * ratio));
+            if (!image.rect().contains(at))
+                continue;
+            const QColor c = image.pixelColor(at);
+            if (c.redF() < lightness && c.greenF() < lightness && c.blueF() < lightness)
+                ++count;
+        }
+    }
+    return count;
+}
+
 void PrepareEngine(QQmlEngine& engine, Fakes& fakes, bool trayOnly) {
     engine.setUrlInterceptor(&fakes.interceptor);
     QQmlContext* context = engine.rootContext();
@@ -302,6 +327,7 @@ void PrepareEngine(QQmlEngine& engine, Fakes& fakes, bool trayOnly) {
     context->setContextProperty(QStringLiteral("language"), QStringLiteral("en"));
     context->setContextProperty(QStringLiteral("qtMessages"), &MessageRecorder::Instance());
     context->setContextProperty(QStringLiteral("pageRedirects"), &fakes.redirects);
+    context->setContextProperty(QStringLiteral("itemPixels"), &fakes.itemPixels);
 }
 
 }  // namespace vul::gui::testing

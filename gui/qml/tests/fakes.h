@@ -16,6 +16,7 @@
 #include <vector>
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 namespace vul::gui::testing {
@@ -266,6 +267,18 @@ private:
     FakePageInterceptor* m_interceptor;
 };
 
+// Lets a Quick test look at what was drawn ("itemPixels"): the headless platform's scene graph
+// does not grab, its screen does.
+class ItemPixels : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    // The pixels of the item as shown in its window whose red, green and blue all lie below
+    // `lightness` (0 to 1): what stands out from a white background.
+    Q_INVOKABLE int countDarkerThan(QQuickItem* item, double lightness) const;
+};
+
 // All the fakes one engine sees, as context properties with the program's names.
 struct Fakes {
     FakeServiceConnection serviceConnection;
@@ -275,6 +288,7 @@ struct Fakes {
     FakePageInterceptor interceptor;
     // Lets a Quick test send documents to fakes: redirect("/Popups.qml", "/fakes/Popups.qml").
     FakeRedirects redirects{&interceptor};
+    ItemPixels itemPixels;
 };
 
 // Registers the QML types the documents import (fonts, user roles, application information).

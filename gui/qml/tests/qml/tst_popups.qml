@@ -113,6 +113,58 @@ TestCase {
         compare(labels[2].elide, Text.ElideRight)
     }
 
+    // Every line of the entry is either shown whole or not at all: none is cut through its
+    // glyphs, however the lines above it wrap; and the usual threat (two short lines and a path
+    // after a name that wraps) shows all of them.
+    function test_every_line_is_whole_data() {
+        var longName = "Trojan-Downloader.Win32.Agent.abcdefghijklmnop.Heur.Generic.Variant"
+        var longPath = "/home/user/Downloads/some/rather/deep/folder/structure/with/a/long/name/eicar.com"
+        var bold = PopupEventsModel.InfoFormatBold, red = PopupEventsModel.InfoFormatRed, none = PopupEventsModel.InfoFormatNone
+        return [
+            { tag: "name wraps", title: "reports-Threat is detected", allShown: true,
+              lines: [{ value: "Trojan", format: bold }, { value: longName, format: red }, { value: "/home/u/eicar.com", format: none }] },
+            { tag: "name and path wrap", title: "reports-Threat is detected", allShown: true,
+              lines: [{ value: "Trojan", format: bold }, { value: longName, format: red }, { value: longPath, format: none }] },
+            { tag: "more than fits", title: "reports-Previously opened dangerous link detected", allShown: false,
+              lines: [{ value: "Trojan", format: bold }, { value: longName, format: red }, { value: longPath, format: none },
+                      { value: longPath, format: none }, { value: longName, format: none }] },
+            { tag: "with a link row", title: "reports-TAV state changed", allShown: true,
+              lines: [{ value: longName, format: none },
+                      { value: "/opt/orvane/mivo/doc/tav_license.en", format: PopupEventsModel.InfoFormatLink }] }
+        ]
+    }
+
+    function test_every_line_is_whole(data) {
+        model.addEntries([entry(data.title, PopupEventsModel.CommonEvent, 10, data.lines)])
+        shownAndStill()
+        var column = child("lineRepeater").parent
+        verify(column.clip)
+        var labels = []
+        for (var i = 0; i < column.children.length; ++i)
+            if (column.children[i].objectName === "lineLabel" && column.children[i].visible)
+                labels.push(column.children[i])
+        var shownWhole = 0
+        for (var j = 0; j < labels.length; ++j) {
+            var label = labels[j]
+            verify(label.lineCount >= 1 && label.lineCount <= 2)
+            var step = label.height / label.lineCount
+            for (var k = 0; k < label.lineCount; ++k) {
+                var top = label.y + k * step
+                var bottom = top + step
+                verify(bottom <= column.height + 0.5 || top >= column.height - 0.5,
+                       "line " + (k + 1) + " of row " + (j + 1) + " is cut: " + top + ".." + bottom
+                       + " in " + column.height)
+            }
+            if (label.y + label.height <= column.height + 0.5)
+                ++shownWhole
+        }
+        if (data.allShown)
+            compare(shownWhole, labels.length)
+        // Nothing runs under the report link.
+        var block = column.parent
+        verify(column.y + column.height <= block.height + 0.5)
+    }
+
     function test_scan_result_on_the_scan_page_is_not_announced() {
         stack.topPage = "ScanTasks"
         model.addEntries([scanResult()])
@@ -201,6 +253,54 @@ TestCase {
         model.addEntries([threat("5"), threat("6")])
         tryCompare(popup, "visible", true)
         compare(counterText(), "1/2")
+    }
+
+    // Pixels of the item that stand out from the white pop-up.
+    function visiblePixels(item) {
+        return itemPixels.countDarkerThan(item, 0.75)
+    }
+
+    function shownAndStill() {
+        tryCompare(popup, "visible", true)
+        tryCompare(popup, "x", Screen.desktopAvailableWidth - CP.OVPopupScreenXOffset - popup.width)
+    }
+
+    // The close button can be seen on the white pop-up whatever the pointer does over it.
+    function test_close_button_stands_out_in_every_state() {
+        model.addEntries([threat("a")])
+        shownAndStill()
+        var close = child("closeButton")
+        compare(close.state, "active")
+        verify(visiblePixels(close) > 10, "normal")
+        mouseMove(close, 24, 16)
+        tryCompare(close, "state", "hovered")
+        wait(CP.OVButtonAnimationSpeed + 100)
+        verify(visiblePixels(close) > 10, "hovered")
+        mousePress(close, 24, 16)
+        tryCompare(close, "state", "pressed")
+        wait(CP.OVButtonAnimationSpeed + 100)
+        verify(visiblePixels(close) > 10, "pressed")
+        mouseRelease(close, -20, -20)
+    }
+
+    // The window goes under the pointer: the next entries find the button at rest, not in the
+    // hover or press the pointer never ended.
+    function test_close_button_state_resets_for_new_entries() {
+        model.addEntries([threat("a")])
+        shownAndStill()
+        var close = child("closeButton")
+        mouseMove(close, 24, 16)
+        tryCompare(close, "state", "hovered")
+        mouseClick(close, 24, 16)
+        tryCompare(popup, "visible", false)
+        model.addEntries([threat("b")])
+        tryCompare(popup, "visible", true)
+        compare(close.state, "active")
+        shownAndStill()
+        compare(close.state, "active")
+        // The button still follows the pointer.
+        mouseMove(close, 20, 12)
+        tryCompare(close, "state", "hovered")
     }
 
     function test_statement_link_line_opens_the_settings() {

@@ -29,6 +29,9 @@
 #                         service.log, service-journal.jsonl; out/ is free for the command's files
 #   MIVO_STAGE_WORK       the work folder as seen from outside
 #   MIVO_STANDIN_SOCKET   /var/run/bl4control
+#   HOME                  /tmp/stage/home, with XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
+#                         XDG_STATE_HOME below it: what the program and its libraries keep per user
+#                         (Qt's and Mesa's shader caches, settings) stays in the stage
 # Everything still running in the namespace when COMMAND ends is killed. The exit code is
 # COMMAND's, 125 when staging or the service failed, or 77 when the system does not allow the
 # namespaces (for a user other than root: unprivileged user namespaces are off).
@@ -47,6 +50,12 @@ die() {
 run_inside() {
   export MIVO_STAGE=$INSIDE_STAGE MIVO_STANDIN_SOCKET=$SOCKET
   export PATH="$MIVO_STAGE/bin:$PATH"
+  # A home of the stage's own: nothing the staged program writes per user lands in the caller's.
+  export HOME=$MIVO_STAGE/home
+  export XDG_CACHE_HOME=$HOME/.cache XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share \
+    XDG_STATE_HOME=$HOME/.local/state
+  mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+  chmod 0700 "$HOME"
   if [ "$STAGE_HOST_DISPLAY" != 1 ]; then
     export XDG_RUNTIME_DIR=$MIVO_STAGE/runtime
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
@@ -248,9 +257,11 @@ cp "$0" "$work/tmp/stage/bin/stage.sh"
 if [ "$service" = 1 ]; then
   cp "$service_dir/mivo-standin-service" "$service_dir/mivo-standin-ctl" "$work/tmp/stage/bin/"
 fi
-if [ "$host_display" = 1 ] && [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
-  # The file may live below /tmp or /run, which the namespace replaces.
-  cp "$XAUTHORITY" "$work/tmp/stage/Xauthority"
+# The display's cookie: the file may live below /tmp or /run, which the namespace replaces, or be
+# the caller's ~/.Xauthority, which the stage's own home does not have.
+xauthority=${XAUTHORITY:-${HOME:-/nonexistent}/.Xauthority}
+if [ "$host_display" = 1 ] && [ -f "$xauthority" ]; then
+  cp "$xauthority" "$work/tmp/stage/Xauthority"
   export XAUTHORITY=$INSIDE_STAGE/Xauthority
 fi
 

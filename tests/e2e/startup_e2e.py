@@ -16,8 +16,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2e_support import (HOST_LIBRARY, OUT, SCREEN_HEIGHT, SCREEN_WIDTH, Program, Xvfb, image_facts,  # noqa: E402
-                         program_environment, read_json_lines, trace_lines, wait_until)
+from e2e_support import (HOST_LIBRARY, OUT, SCREEN_HEIGHT, SCREEN_WIDTH, STAGE, Program, Xvfb,  # noqa: E402
+                         image_facts, program_environment, read_json_lines, trace_lines, wait_until)
 
 
 def host_journal(name):
@@ -64,6 +64,24 @@ class StartupTest(unittest.TestCase):
             self.assertEqual((width, height), (SCREEN_WIDTH, SCREEN_HEIGHT))
             self.assertGreater(colours, 1, "the capture is a blank image")
             self.assertEqual(program.stop(), 0, program.describe())
+
+    def test_home_and_caches_in_the_stage(self):
+        # What the program and its libraries keep per user (Qt's and Mesa's shader caches, the
+        # program's cache folder) goes to the stage's home, not to that of whoever runs the tests.
+        home = os.path.realpath(os.environ["HOME"])
+        self.assertTrue(home.startswith(os.path.realpath(STAGE) + os.sep), home)
+        for name in ("XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+            folder = os.path.realpath(os.environ[name])
+            self.assertTrue(folder.startswith(home + os.sep), f"{name}={folder}")
+            self.assertTrue(os.path.isdir(folder), name)
+        cache = os.environ["XDG_CACHE_HOME"]
+        before = set(os.listdir(cache))
+        with Xvfb() as screen:
+            program = self.start("gui", screen.display)
+            program.wait_until_running()
+            time.sleep(2)  # the window is drawn, and the caches are written
+            self.assertEqual(program.stop(), 0, program.describe())
+        self.assertGreater(set(os.listdir(cache)) - before, set(), "nothing was cached in the stage's home")
 
     def test_second_start_signals_first(self):
         with Xvfb() as screen:

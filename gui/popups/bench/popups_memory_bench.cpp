@@ -1,9 +1,9 @@
 // What a burst of threat detections costs the pop-up model: 2x10^5 threat events go through the
 // model's event entry point (the handler builds each entry and queues it) with a timer tick every
 // 1000 events, as at 1000 events a second. Printed: the resident memory before, at its highest
-// while the burst runs, after it and after the window's close button cleared the list, the entries
-// kept, and beside it what the same entries cost when every one is held. Run a build without
-// sanitizers (their shadow memory swamps the figures):
+// while the burst runs, after it and after the window's close button cleared the list (and once the
+// allocator gave its free blocks back), the entries kept, and beside it what the same entries cost
+// when every one is held. Run a build without sanitizers (their shadow memory swamps the figures):
 //   <build>/gui/popups_memory_bench [events]
 #include <malloc.h>
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const long events = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
   constexpr long kEventsPerTick = 1000;
 
-  double before = 0, peak = 0, after = 0, cleared = 0;
+  double before = 0, peak = 0, after = 0, cleared = 0, trimmed = 0;
   int kept = 0;
   double seconds = 0;
   {
@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     kept = model.totalNumberOfEvents();
     model.CleanPopupModel();
     cleared = ResidentMiB();
+    // What the allocator keeps for reuse rather than the model.
+    malloc_trim(0);
+    trimmed = ResidentMiB();
   }
 
   // The same entries all held, as a list without a bound holds them.
@@ -100,8 +103,9 @@ int main(int argc, char** argv) {
   std::printf("entries kept: %d (bound %zu)\n", kept, vul::gui::PopupEventsModel::kMaxEntries);
   std::printf("resident MiB: before %.1f, highest during the burst %.1f, after %.1f, after clearing %.1f\n", before,
               peak, after, cleared);
-  std::printf("growth held by the model: %.1f MiB at most, %.1f MiB after clearing\n", peak - before,
-              cleared - before);
+  std::printf("growth held by the model: %.1f MiB at most, %.1f MiB after clearing (%.1f MiB once the allocator "
+              "gives its free blocks back)\n",
+              peak - before, cleared - before, trimmed - before);
   std::printf("the same %ld entries all held: +%.1f MiB (%.2f KiB an entry); after freeing and trimming %+.1f MiB\n",
               events, unboundedHeld - unboundedBefore, (unboundedHeld - unboundedBefore) * 1024.0 / events,
               unboundedFreed - unboundedBefore);

@@ -1,6 +1,5 @@
 #include "platform/remoting/app_info_provider_proxy.h"
 
-#include <new>
 #include <vector>
 
 #include "platform/remoting/app_info_codec.h"
@@ -22,15 +21,6 @@ result_t AppInfoProviderProxy::GetAppInfo(vul::AppInfo& appInfo) {
     }
     appInfo = std::move(received);
     return result;
-}
-
-result_t CreateAppInfoProxy(const std::shared_ptr<ClientConnection>& connection, void** out) {
-    if (!out) return errInvalidArgument;
-    *out = nullptr;
-    auto* proxy = new (std::nothrow) AppInfoProviderProxy(connection);
-    if (!proxy) return errOutOfMemory;
-    *out = static_cast<vul::IAppInfoProvider*>(proxy);
-    return sOk;
 }
 
 result_t DispatchAppInfoCall(vul::IAppInfoProvider* provider, std::uint32_t operation, Reader& in, Writer& outs) {

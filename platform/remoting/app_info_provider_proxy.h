@@ -29,9 +29,6 @@ private:
     std::shared_ptr<ClientConnection> m_connection;
 };
 
-// A proxy with one reference in *out.
-result_t CreateAppInfoProxy(const std::shared_ptr<ClientConnection>& connection, void** out);
-
 // Decodes one call's arguments, runs it on the service's provider and encodes the outs. A record
 // that does not decode gives errBadData and never reaches the provider.
 result_t DispatchAppInfoCall(vul::IAppInfoProvider* provider, std::uint32_t operation, Reader& in, Writer& outs);

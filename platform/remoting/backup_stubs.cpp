@@ -1,37 +1,11 @@
 #include "platform/remoting/backup_stubs.h"
 
-#include <new>
-
 #include "platform/remoting/backup_codec.h"
-#include "platform/remoting/backup_configurator_proxy.h"
-#include "platform/remoting/backup_manager_proxy.h"
 #include "platform/remoting/client_connection.h"
 
 namespace oxa::remoting {
 
-bool IsBackupInterface(iid_t iid) { return iid == vul::iidVultBackupManager || iid == vul::iidVulBackupConfigurator; }
-
-result_t CreateBackupProxy(const std::shared_ptr<ClientConnection>& connection, iid_t iid, void** out) {
-    if (!out) return errInvalidArgument;
-    *out = nullptr;
-    if (iid == vul::iidVultBackupManager) {
-        auto* proxy = new (std::nothrow) BackupManagerProxy(connection);
-        if (!proxy) return errOutOfMemory;
-        *out = static_cast<vul::IVultBackupManager*>(proxy);
-        return sOk;
-    }
-    if (iid == vul::iidVulBackupConfigurator) {
-        auto* proxy = new (std::nothrow) BackupConfiguratorProxy(connection);
-        if (!proxy) return errOutOfMemory;
-        *out = static_cast<vul::IVulBackupConfigurator*>(proxy);
-        return sOk;
-    }
-    return errInterfaceNotSupported;
-}
-
-namespace {
-
-result_t DispatchManager(vul::IVultBackupManager* manager, std::uint32_t operation, Reader& in, Writer& outs) {
+result_t DispatchBackupManager(vul::IVultBackupManager* manager, std::uint32_t operation, Reader& in, Writer& outs) {
     switch (operation) {
         case ops::kBackupQuery: {
             vul::QueryFilter filter;
@@ -62,8 +36,8 @@ result_t DispatchManager(vul::IVultBackupManager* manager, std::uint32_t operati
     }
 }
 
-result_t DispatchConfigurator(vul::IVulBackupConfigurator* configurator, std::uint32_t operation, Reader& in,
-                              Writer& outs) {
+result_t DispatchBackupConfigurator(vul::IVulBackupConfigurator* configurator, std::uint32_t operation, Reader& in,
+                                    Writer& outs) {
     switch (operation) {
         case ops::kBackupReserved1:
             if (!in.AtEnd()) return errBadData;
@@ -78,16 +52,6 @@ result_t DispatchConfigurator(vul::IVulBackupConfigurator* configurator, std::ui
         default:
             return errMethodNotFound;
     }
-}
-
-}  // namespace
-
-result_t DispatchBackupCall(iid_t iid, IObject* object, std::uint32_t operation, Reader& in, Writer& outs) {
-    if (iid == vul::iidVultBackupManager)
-        return DispatchManager(static_cast<vul::IVultBackupManager*>(object), operation, in, outs);
-    if (iid == vul::iidVulBackupConfigurator)
-        return DispatchConfigurator(static_cast<vul::IVulBackupConfigurator*>(object), operation, in, outs);
-    return errInterfaceNotSupported;
 }
 
 }  // namespace oxa::remoting

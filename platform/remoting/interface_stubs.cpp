@@ -1,85 +1,14 @@
 #include "platform/remoting/interface_stubs.h"
 
-#include <new>
 #include <optional>
 
 #include "oxa/any_struct.h"
-#include "platform/remoting/app_info_provider_proxy.h"
-#include "platform/remoting/app_settings_handler_proxy.h"
-#include "platform/remoting/backup_stubs.h"
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/codec.h"
-#include "platform/remoting/event_subscriber_proxy.h"
-#include "platform/remoting/policy_manager_proxy.h"
-#include "platform/remoting/policy_provider_proxy.h"
-#include "platform/remoting/product_info_provider_proxy.h"
 #include "platform/remoting/server.h"
 #include "platform/remoting/task_manager_stubs.h"
-#include "platform/remoting/wire.h"
 
 namespace oxa::remoting {
-
-// ---------------------------------------------------------------- client side
-
-namespace {
-bool IsServedInterface(iid_t iid) {
-    if (IsBackupInterface(iid)) return true;
-    switch (iid) {
-    case vul::iidEventSubscriber:
-    case vul::iidProductInfoProvider:
-    case vul::iidPolicyProvider:
-    case vul::iidPolicyManager:
-    case vul::iidAppSettingsHandler:
-    case vul::iidVulTaskManager:
-    case vul::iidAppInfoProvider:
-        return true;
-    default:
-        return false;
-    }
-}
-
-template <class Interface, class Proxy>
-result_t MakeProxy(const std::shared_ptr<ClientConnection>& connection, void** out) {
-    auto* proxy = new (std::nothrow) Proxy(connection);
-    if (!proxy) return errOutOfMemory;
-    *out = static_cast<Interface*>(proxy);
-    return sOk;
-}
-}  // namespace
-
-bool HasProxy(iid_t iid) { return IsServedInterface(iid); }
-
-result_t CreateProxy(const std::shared_ptr<ClientConnection>& connection, iid_t iid, void** out) {
-    if (!out) return errInvalidArgument;
-    if (IsBackupInterface(iid)) return CreateBackupProxy(connection, iid, out);
-    *out = nullptr;
-    switch (iid) {
-    case vul::iidEventSubscriber: {
-        auto* proxy = new (std::nothrow) EventSubscriberProxy(connection);
-        if (!proxy) return errOutOfMemory;
-        *out = static_cast<vul::IEventSubscriber*>(proxy);
-        return sOk;
-    }
-    case vul::iidProductInfoProvider: {
-        auto* proxy = new (std::nothrow) ProductInfoProviderProxy(connection);
-        if (!proxy) return errOutOfMemory;
-        *out = static_cast<vul::IProductInfoProvider*>(proxy);
-        return sOk;
-    }
-    case vul::iidPolicyProvider:
-        return MakeProxy<vul::IPolicyProvider, PolicyProviderProxy>(connection, out);
-    case vul::iidPolicyManager:
-        return MakeProxy<vul::IPolicyManager, PolicyManagerProxy>(connection, out);
-    case vul::iidAppSettingsHandler:
-        return MakeProxy<vul::IAppSettingsHandler, AppSettingsHandlerProxy>(connection, out);
-    case vul::iidVulTaskManager:
-        return CreateTaskManagerProxy(connection, out);
-    case vul::iidAppInfoProvider:
-        return CreateAppInfoProxy(connection, out);
-    default:
-        return errInterfaceNotSupported;
-    }
-}
 
 result_t DispatchReceiverCall(vul::IRemoteEventsReceiver* receiver, std::uint32_t operation, Reader& in,
                               Writer& outs) {
@@ -102,23 +31,7 @@ result_t DispatchReceiverCall(vul::IRemoteEventsReceiver* receiver, std::uint32_
     }
 }
 
-// ---------------------------------------------------------------- service side
-
-bool HasServiceStub(iid_t iid) { return IsServedInterface(iid); }
-
-bool StubMayCallBack(iid_t iid, std::uint32_t operation) {
-    // Subscribe may ask the receiver for its name. Anything unknown is treated as if it might.
-    if (iid == wire::kLocatorTarget) return false;
-    if (IsBackupInterface(iid)) return false;
-    if (iid == vul::iidProductInfoProvider) return false;
-    if (iid == vul::iidPolicyProvider || iid == vul::iidPolicyManager || iid == vul::iidAppSettingsHandler)
-        return false;
-    if (iid == vul::iidVulTaskManager || iid == vul::iidAppInfoProvider) return false;
-    if (iid == vul::iidEventSubscriber) return operation != ops::kUnsubscribe;
-    return true;
-}
-
-namespace {
+bool EventSubscriberMayCallBack(std::uint32_t operation) { return operation != ops::kUnsubscribe; }
 
 result_t DispatchEventSubscriber(ServerConnection& connection, vul::IEventSubscriber* subscriber,
                                  std::uint32_t operation, Reader& in, Writer& outs) {
@@ -236,31 +149,6 @@ result_t DispatchAppSettingsHandler(vul::IAppSettingsHandler* handler, std::uint
     }
     default:
         return errMethodNotFound;
-    }
-}
-
-}  // namespace
-
-result_t DispatchServiceCall(ServerConnection& connection, iid_t iid, IObject* object, std::uint32_t operation,
-                             Reader& in, Writer& outs) {
-    if (IsBackupInterface(iid)) return DispatchBackupCall(iid, object, operation, in, outs);
-    switch (iid) {
-    case vul::iidEventSubscriber:
-        return DispatchEventSubscriber(connection, static_cast<vul::IEventSubscriber*>(object), operation, in, outs);
-    case vul::iidProductInfoProvider:
-        return DispatchProductInfoProvider(static_cast<vul::IProductInfoProvider*>(object), operation, in, outs);
-    case vul::iidPolicyProvider:
-        return DispatchPolicyProvider(static_cast<vul::IPolicyProvider*>(object), operation, in, outs);
-    case vul::iidPolicyManager:
-        return DispatchPolicyManager(static_cast<vul::IPolicyManager*>(object), operation, in, outs);
-    case vul::iidAppSettingsHandler:
-        return DispatchAppSettingsHandler(static_cast<vul::IAppSettingsHandler*>(object), operation, in, outs);
-    case vul::iidVulTaskManager:
-        return DispatchTaskManager(static_cast<vul::IVulTaskManager*>(object), operation, in, outs);
-    case vul::iidAppInfoProvider:
-        return DispatchAppInfoCall(static_cast<vul::IAppInfoProvider*>(object), operation, in, outs);
-    default:
-        return errInterfaceNotSupported;
     }
 }
 

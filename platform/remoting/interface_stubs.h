@@ -1,5 +1,6 @@
-// The proxies and stubs of the interfaces that cross the remoting, and their operation numbers:
-// an operation is numbered by its slot in the interface's virtual table (0 to 2 are IObject's).
+// The stubs of the service's first interfaces (event subscriber, product information, policy,
+// application settings) and of the client's event receiver, and their operation numbers: an
+// operation is numbered by its slot in the interface's virtual table (0 to 2 are IObject's).
 #pragma once
 
 #include <cstdint>
@@ -31,30 +32,25 @@ constexpr std::uint32_t kGetAppSettings = 3;       // IAppSettingsHandler
 constexpr std::uint32_t kSetAppSettings = 4;       // IAppSettingsHandler
 }  // namespace ops
 
-// --- client side ---
+// The stubs of the interfaces above: each decodes one call's arguments (0x80000310 when they do
+// not), runs it on the service's object and encodes the outs; 0x80000057 for an operation the
+// interface does not have.
+result_t DispatchEventSubscriber(ServerConnection& connection, vul::IEventSubscriber* subscriber,
+                                 std::uint32_t operation, Reader& in, Writer& outs);
+// Subscribe may ask the receiver for its name; Unsubscribe never calls back.
+bool EventSubscriberMayCallBack(std::uint32_t operation);
+result_t DispatchProductInfoProvider(vul::IProductInfoProvider* provider, std::uint32_t operation, Reader& in,
+                                     Writer& outs);
+result_t DispatchPolicyProvider(vul::IPolicyProvider* provider, std::uint32_t operation, Reader& in, Writer& outs);
+result_t DispatchPolicyManager(vul::IPolicyManager* manager, std::uint32_t operation, Reader& in, Writer& outs);
+result_t DispatchAppSettingsHandler(vul::IAppSettingsHandler* handler, std::uint32_t operation, Reader& in,
+                                    Writer& outs);
 
-// A proxy for interface iid over the connection, with one reference in *out; 0x80000001 when the
-// remoting has no proxy for that interface.
-result_t CreateProxy(const std::shared_ptr<ClientConnection>& connection, iid_t iid, void** out);
-bool HasProxy(iid_t iid);
-
-// Runs a callback frame's operation on a local receiver. 0x80000310 when the arguments do not
-// decode (the connection is then closed); without a receiver (null) the arguments are still
-// checked, and a good frame gives 0x8000004c.
+// Runs a callback frame's operation on a local receiver (client side). 0x80000310 when the
+// arguments do not decode (the connection is then closed); without a receiver (null) the
+// arguments are still checked, and a good frame gives 0x8000004c.
 result_t DispatchReceiverCall(vul::IRemoteEventsReceiver* receiver, std::uint32_t operation, Reader& in,
                               Writer& outs);
-
-// --- service side ---
-
-bool HasServiceStub(iid_t iid);
-
-// Whether the stub of an operation may wait for a callback's answer while it runs (such calls run
-// on the connection's dispatcher thread, never on its reader).
-bool StubMayCallBack(iid_t iid, std::uint32_t operation);
-
-// Decodes the arguments of one call, runs it on the service's object and encodes the outs.
-result_t DispatchServiceCall(ServerConnection& connection, iid_t iid, IObject* object, std::uint32_t operation,
-                             Reader& in, Writer& outs);
 
 // The service-side stand-in for the client's receiver registered under handle.
 objptr_t<vul::IRemoteEventsReceiver> MakeRemoteReceiverProxy(const std::shared_ptr<ServerConnection>& connection,

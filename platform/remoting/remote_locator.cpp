@@ -2,14 +2,16 @@
 
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/codec.h"
-#include "platform/remoting/interface_stubs.h"
+#include "platform/remoting/remote_interfaces.h"
+#include "platform/remoting/wire.h"
 
 namespace oxa::remoting {
 
 result_t RemoteLocator::GetInterface(iid_t iid, std::uint32_t /*provider*/, void** out) {
     if (!out) return errInvalidArgument;
     *out = nullptr;
-    if (!HasProxy(iid)) return errInterfaceNotSupported;
+    const RemoteInterface* row = FindRemoteInterface(iid);
+    if (!row) return errInterfaceNotSupported;
     Writer args;
     args.U32(iid);
     std::vector<std::uint8_t> outs;
@@ -19,7 +21,7 @@ result_t RemoteLocator::GetInterface(iid_t iid, std::uint32_t /*provider*/, void
         m_connection->MarkBroken();
         return errBadData;
     }
-    return CreateProxy(m_connection, iid, out);
+    return row->makeProxy(m_connection, out);
 }
 
 }  // namespace oxa::remoting

@@ -11,6 +11,7 @@
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/codec.h"
 #include "platform/remoting/interface_stubs.h"
+#include "platform/remoting/remote_interfaces.h"
 
 namespace oxa::remoting {
 
@@ -296,7 +297,7 @@ void ServerConnection::HandleCall(Frame& frame) {
             result = errMethodNotFound;
         } else if (!in.U32(iid) || !in.AtEnd()) {
             result = errBadData;
-        } else if (!HasServiceStub(iid)) {
+        } else if (!FindRemoteInterface(iid)) {
             result = errInterfaceNotSupported;
         } else {
             objptr_t<IObject> found;
@@ -306,7 +307,7 @@ void ServerConnection::HandleCall(Frame& frame) {
         }
     } else {
         auto it = m_interfaces.find(target);
-        if (it == m_interfaces.end() && HasServiceStub(target)) {
+        if (it == m_interfaces.end() && FindRemoteInterface(target)) {
             objptr_t<IObject> found;
             if (OXA_SUCCEEDED(m_session->GetInterface(target, 0, found.Ref())) && found)
                 it = m_interfaces.emplace(target, found).first;

@@ -31,13 +31,6 @@ result_t Hold(const vul::OxsStatistic& statistic, any_struct_t& holder) {
 
 }  // namespace
 
-result_t CreateTaskManagerProxy(const std::shared_ptr<ClientConnection>& connection, void** out) {
-    auto* proxy = new (std::nothrow) TaskManagerProxy(connection);
-    if (!proxy) return errOutOfMemory;
-    *out = static_cast<vul::IVulTaskManager*>(proxy);
-    return sOk;
-}
-
 result_t TaskManagerProxy::GetTaskList(types::vector_t<vul::core::TaskInfo>& tasks, ErrorText&) {
     std::vector<std::uint8_t> outs;
     const result_t result = m_connection->Call(vul::iidVulTaskManager, ops::kGetTaskList, {}, outs);

@@ -1,9 +1,8 @@
 // The task manager across the remoting, and the policy provider's per-task rights: operation
-// numbers, the client's proxy and the service's stubs.
+// numbers and the service's stubs (the client's proxy is in task_manager_proxy.h).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "oxa/interfaces.h"
 #include "platform/include/service/policy_provider.h"
@@ -11,7 +10,6 @@
 
 namespace oxa::remoting {
 
-class ClientConnection;
 class Reader;
 class Writer;
 
@@ -30,8 +28,6 @@ constexpr std::uint32_t kDeleteStatistic = 25;    // IVulTaskManager
 constexpr std::uint32_t kCanBeStarted = 3;        // IPolicyProvider
 constexpr std::uint32_t kCanBeStopped = 4;        // IPolicyProvider
 }  // namespace ops
-
-result_t CreateTaskManagerProxy(const std::shared_ptr<ClientConnection>& connection, void** out);
 
 // The service side: decodes the arguments (bounds-checked), runs the operation, encodes the outs.
 // Outs are written only on success.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/service/event_hub.h"
+#include "platform/service/json_values.h"
 #include "platform/service/world.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/event.h"
@@ -11,13 +12,6 @@
 namespace mivo::standin {
 
 namespace {
-
-Json::Value Reply(bool ok, const std::string& error = std::string()) {
-    Json::Value reply(Json::objectValue);
-    reply["ok"] = ok;
-    if (!ok) reply["error"] = error;
-    return reply;
-}
 
 // Event types are the product's positive 32-bit numbers.
 bool ParseEventTypes(const Json::Value& request, std::vector<std::int32_t>& types, std::string& error) {
@@ -59,9 +53,9 @@ std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std
     std::string error;
     std::vector<std::int32_t> types;
     // Everything is checked before anything changes.
-    if (!ParseEventTypes(request, types, error)) return Reply(false, error);
+    if (!ParseEventTypes(request, types, error)) return ControlReply(false, error);
     if (request.isMember("appInfo") && !world.AppInformation().Merge(request["appInfo"], error))
-        return Reply(false, error);
+        return ControlReply(false, error);
     std::uint64_t delivered = 0;
     for (std::int32_t type : types) {
         vul::Event event;
@@ -69,7 +63,7 @@ std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std
         event.date = static_cast<std::int64_t>(std::time(nullptr));
         delivered += hub.Emit(event);
     }
-    Json::Value reply = Reply(true);
+    Json::Value reply = ControlReply(true);
     reply["delivered"] = static_cast<Json::UInt64>(delivered);
     return reply;
 }

@@ -15,6 +15,7 @@
 #include "platform/include/service/app_info_provider.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/unix_socket.h"
+#include "platform/service/session_context.h"
 
 namespace mivo::standin {
 
@@ -23,7 +24,7 @@ class World;
 
 class SessionAppInfoProvider final : public oxa::remoting::CountedObject<vul::IAppInfoProvider> {
 public:
-    SessionAppInfoProvider(World& world, const oxa::remoting::PeerCredentials& peer) : m_world(world), m_peer(peer) {}
+    explicit SessionAppInfoProvider(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
 
     // The world's record (the caller's record is replaced whole), or the scripted failure.
     result_t GetAppInfo(vul::AppInfo& appInfo) override;

@@ -6,15 +6,19 @@
 //   {"cmd":"backup-status"}                      the storage as JSON
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <json/value.h>
 
 namespace mivo::standin {
 
-class BackupStore;
 class EventHub;
+class World;
 
-// True for the commands above.
-bool IsBackupCommand(const Json::Value& request);
-Json::Value BackupControl(BackupStore& store, EventHub& hub, const Json::Value& request);
+// The answer of a backup command (any "backup-..." one, unknown ones refused); nothing when cmd is
+// not one.
+std::optional<Json::Value> BackupControl(World& world, EventHub& hub, const std::string& cmd,
+                                         const Json::Value& request);
 
 }  // namespace mivo::standin

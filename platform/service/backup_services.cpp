@@ -6,7 +6,7 @@
 #include "platform/service/backup_store.h"
 #include "platform/service/event_hub.h"
 #include "platform/service/event_json.h"
-#include "platform/service/user_role_rule.h"
+#include "platform/service/session_settings_services.h"
 #include "platform/service/world.h"
 
 namespace mivo::standin {
@@ -42,14 +42,11 @@ Json::Value IdsJson(const std::vector<std::uint64_t>& ids) {
 
 }  // namespace
 
-result_t RoleOfPeer(World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role) {
-    if (const auto forced = world.RoleOverride(peer.uid)) {
-        role = *forced;
-        return oxa::sOk;
-    }
-    std::string name;
-    return RoleOfUid(peer.uid, role, name);
-}
+SessionBackupManager::SessionBackupManager(const SessionContext& session)
+    : m_world(session.world), m_store(session.world.Backup()), m_hub(session.hub), m_peer(session.peer) {}
+
+SessionBackupConfigurator::SessionBackupConfigurator(const SessionContext& session)
+    : m_world(session.world), m_store(session.world.Backup()), m_peer(session.peer) {}
 
 void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const std::vector<std::uint64_t>& ids) {
     for (std::uint64_t id : ids) {

@@ -12,6 +12,7 @@
 #include "platform/include/service/backup_manager.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/unix_socket.h"
+#include "platform/service/session_context.h"
 #include "vul_utils/event_names.h"
 
 namespace mivo::standin {
@@ -22,8 +23,7 @@ class World;
 
 class SessionBackupManager final : public oxa::remoting::CountedObject<vul::IVultBackupManager> {
 public:
-    SessionBackupManager(World& world, BackupStore& store, EventHub& hub, const oxa::remoting::PeerCredentials& peer)
-        : m_world(world), m_store(store), m_hub(hub), m_peer(peer) {}
+    explicit SessionBackupManager(const SessionContext& session);
 
     result_t Query(const vul::QueryFilter& filter, vul::BackupItems& items) override;
     result_t Remove(const vul::QueryFilter& filter) override;
@@ -42,8 +42,7 @@ private:
 
 class SessionBackupConfigurator final : public oxa::remoting::CountedObject<vul::IVulBackupConfigurator> {
 public:
-    SessionBackupConfigurator(World& world, BackupStore& store, const oxa::remoting::PeerCredentials& peer)
-        : m_world(world), m_store(store), m_peer(peer) {}
+    explicit SessionBackupConfigurator(const SessionContext& session);
 
     result_t Reserved1() override;
     result_t GetSettings(vul::settings::BackupSettings& settings) override;
@@ -53,9 +52,6 @@ private:
     BackupStore& m_store;
     oxa::remoting::PeerCredentials m_peer;
 };
-
-// The role of a peer: the world's override, else the product's group rule.
-result_t RoleOfPeer(World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role);
 
 // Publishes one backup event (15 removed, 16 restored, 17 stored) for each id.
 void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const std::vector<std::uint64_t>& ids);

@@ -24,4 +24,11 @@ bool ParseResultCode(const Json::Value& value, result_t& code) {
     return true;
 }
 
+Json::Value ControlReply(bool ok, const std::string& error) {
+    Json::Value reply(Json::objectValue);
+    reply["ok"] = ok;
+    if (!ok) reply["error"] = error;
+    return reply;
+}
+
 }  // namespace mivo::standin

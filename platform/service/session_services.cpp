@@ -1,11 +1,7 @@
 #include "platform/service/session_services.h"
 
-#include "platform/service/app_info_services.h"
-#include "platform/service/backup_services.h"
 #include "platform/service/event_hub.h"
 #include "platform/service/event_json.h"
-#include "platform/service/session_settings_services.h"
-#include "platform/service/session_task_manager.h"
 #include "platform/service/user_role_rule.h"
 #include "platform/service/world.h"
 
@@ -57,50 +53,6 @@ result_t SessionEventSubscriber::Unsubscribe(vul::IRemoteEventsReceiver* receive
     args["receiver"] = Utf16ToUtf8(name);
     m_world.Journal(m_peer, "IEventSubscriber.Unsubscribe", args, result);
     return result;
-}
-
-SessionLocator::SessionLocator(World& world, EventHub& hub, const oxa::remoting::PeerCredentials& peer) {
-    m_productInfo.Attach(new SessionProductInfo(world, peer));
-    m_subscriber.Attach(new SessionEventSubscriber(world, hub, peer));
-    m_policyProvider.Attach(new SessionPolicyProvider(world, peer));
-    m_policyManager.Attach(new SessionPolicyManager(world, peer));
-    m_appSettingsHandler.Attach(new SessionAppSettingsHandler(world, peer));
-    m_taskManager.Attach(new SessionTaskManager(world, hub, peer));
-    m_backupManager.Attach(new SessionBackupManager(world, world.Backup(), hub, peer));
-    m_backupConfigurator.Attach(new SessionBackupConfigurator(world, world.Backup(), peer));
-    m_appInfoProvider.Attach(new SessionAppInfoProvider(world, peer));
-}
-
-namespace {
-template <class I>
-result_t HandOut(const oxa::objptr_t<I>& object, void** out) {
-    object->AddRef();
-    *out = object.get();
-    return oxa::sOk;
-}
-}  // namespace
-
-result_t SessionLocator::GetInterface(oxa::iid_t iid, std::uint32_t, void** out) {
-    if (!out) return oxa::errInvalidArgument;
-    *out = nullptr;
-    if (iid == vul::iidProductInfoProvider) {
-        m_productInfo->AddRef();
-        *out = m_productInfo.get();
-        return oxa::sOk;
-    }
-    if (iid == vul::iidEventSubscriber) {
-        m_subscriber->AddRef();
-        *out = m_subscriber.get();
-        return oxa::sOk;
-    }
-    if (iid == vul::iidPolicyProvider) return HandOut(m_policyProvider, out);
-    if (iid == vul::iidPolicyManager) return HandOut(m_policyManager, out);
-    if (iid == vul::iidAppSettingsHandler) return HandOut(m_appSettingsHandler, out);
-    if (iid == vul::iidVulTaskManager) return HandOut(m_taskManager, out);
-    if (iid == vul::iidVultBackupManager) return HandOut(m_backupManager, out);
-    if (iid == vul::iidVulBackupConfigurator) return HandOut(m_backupConfigurator, out);
-    if (iid == vul::iidAppInfoProvider) return HandOut(m_appInfoProvider, out);
-    return oxa::errNotFound;
 }
 
 }  // namespace mivo::standin

@@ -9,6 +9,7 @@
 #include "platform/include/service/policy_provider.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/unix_socket.h"
+#include "platform/service/session_context.h"
 
 namespace mivo::standin {
 
@@ -19,7 +20,7 @@ result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& pe
 
 class SessionPolicyProvider final : public oxa::remoting::CountedObject<vul::IPolicyProvider> {
 public:
-    SessionPolicyProvider(World& world, const oxa::remoting::PeerCredentials& peer) : m_world(world), m_peer(peer) {}
+    explicit SessionPolicyProvider(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
 
     // The world's per-task rights (defined with the task manager, session_task_manager.cpp).
     result_t CanBeStarted(const oxa::types::string16_t& taskName, bool& allowed) override;
@@ -37,7 +38,7 @@ private:
 
 class SessionPolicyManager final : public oxa::remoting::CountedObject<vul::IPolicyManager> {
 public:
-    SessionPolicyManager(World& world, const oxa::remoting::PeerCredentials& peer) : m_world(world), m_peer(peer) {}
+    explicit SessionPolicyManager(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
 
     // 1 without a policy; with one, its scripted answer (0 unless set) and its type.
     result_t GetPolicy(vul::VulPolicy& policy) override;
@@ -49,8 +50,7 @@ private:
 
 class SessionAppSettingsHandler final : public oxa::remoting::CountedObject<vul::IAppSettingsHandler> {
 public:
-    SessionAppSettingsHandler(World& world, const oxa::remoting::PeerCredentials& peer)
-        : m_world(world), m_peer(peer) {}
+    explicit SessionAppSettingsHandler(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
 
     result_t GetAppSettings(oxa::any_struct_t& settings) override;
     // The world's answer for the peer's role (World::ChangeSettings).

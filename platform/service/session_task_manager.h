@@ -6,6 +6,7 @@
 #include "platform/include/service/task_manager.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/unix_socket.h"
+#include "platform/service/session_context.h"
 #include "platform/service/task_world.h"
 #include "vul_utils/event.h"
 
@@ -19,8 +20,8 @@ vul::Event TaskEvent(const TaskChange& change);
 
 class SessionTaskManager final : public oxa::remoting::CountedObject<vul::IVulTaskManager> {
 public:
-    SessionTaskManager(World& world, EventHub& hub, const oxa::remoting::PeerCredentials& peer)
-        : m_world(world), m_hub(hub), m_peer(peer) {}
+    explicit SessionTaskManager(const SessionContext& session)
+        : m_world(session.world), m_hub(session.hub), m_peer(session.peer) {}
 
     result_t GetTaskList(oxa::types::vector_t<vul::core::TaskInfo>& tasks, ErrorText& error) override;
     result_t Reserved4() override { return oxa::errNotImplemented; }

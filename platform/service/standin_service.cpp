@@ -1,10 +1,9 @@
 #include "platform/service/standin_service.h"
 
-#include "platform/service/app_info_services.h"
-#include "platform/service/backup_control.h"
 #include "platform/service/event_json.h"
-#include "platform/service/session_services.h"
-#include "platform/service/task_control.h"
+#include "platform/service/json_values.h"
+#include "platform/service/served_interfaces.h"
+#include "platform/service/session_locator.h"
 
 namespace mivo::standin {
 
@@ -56,24 +55,14 @@ void StandinService::WaitForQuit() {
 
 oxa::objptr_t<oxa::IServiceLocator> StandinService::CreateSession(const oxa::remoting::PeerCredentials& peer) {
     oxa::objptr_t<oxa::IServiceLocator> session;
-    session.Attach(new SessionLocator(m_world, m_hub, peer));
+    session.Attach(new SessionLocator(SessionContext{m_world, m_hub, peer}));
     return session;
 }
 
 namespace {
 
-Json::Value Ok() {
-    Json::Value reply(Json::objectValue);
-    reply["ok"] = true;
-    return reply;
-}
-
-Json::Value Error(const std::string& text) {
-    Json::Value reply(Json::objectValue);
-    reply["ok"] = false;
-    reply["error"] = text;
-    return reply;
-}
+Json::Value Ok() { return ControlReply(true); }
+Json::Value Error(const std::string& text) { return ControlReply(false, text); }
 
 }  // namespace
 
@@ -81,9 +70,8 @@ Json::Value StandinService::Control(const Json::Value& request) {
     const std::string cmd = request.get("cmd", "").asString();
     try {
         if (cmd == "ping") return Ok();
-        if (IsBackupCommand(request)) return BackupControl(m_world.Backup(), m_hub, request);
-        if (std::optional<Json::Value> reply = TaskControl(m_world, m_hub, cmd, request)) return *reply;
-        if (std::optional<Json::Value> reply = AppInfoControl(m_world, m_hub, cmd, request)) return *reply;
+        for (const PartControl* part = PartControlsBegin(); part != PartControlsEnd(); ++part)
+            if (std::optional<Json::Value> reply = (*part)(m_world, m_hub, cmd, request)) return *reply;
         if (cmd == "set-role") {
             std::optional<std::uint32_t> uid, role;
             if (request.isMember("uid")) {

@@ -1,6 +1,7 @@
 #include "platform/service/task_control.h"
 
 #include "platform/service/event_hub.h"
+#include "platform/service/json_values.h"
 #include "platform/service/session_task_manager.h"
 #include "platform/service/world.h"
 
@@ -8,15 +9,8 @@ namespace mivo::standin {
 
 namespace {
 
-Json::Value Reply(bool ok, const std::string& error = std::string()) {
-    Json::Value reply(Json::objectValue);
-    reply["ok"] = ok;
-    if (!ok) reply["error"] = error;
-    return reply;
-}
-
 Json::Value Announce(EventHub& hub, const TaskChange& change) {
-    Json::Value reply = Reply(true);
+    Json::Value reply = ControlReply(true);
     reply["delivered"] = static_cast<Json::UInt64>(hub.Emit(TaskEvent(change)));
     return reply;
 }
@@ -27,28 +21,28 @@ std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::s
     std::string error;
     if (cmd == "set-tasks") {
         const bool done = world.Tasks().Merge(request["taskManager"], error);
-        return Reply(done, error);
+        return ControlReply(done, error);
     }
     if (cmd == "set-task") {
         const bool done = world.Tasks().SetTask(request["task"], error);
-        return Reply(done, error);
+        return ControlReply(done, error);
     }
     if (cmd == "set-task-state") {
-        if (!request["id"].isUInt64() || !request["state"].isUInt()) return Reply(false, "\"id\" and \"state\" must be numbers");
+        if (!request["id"].isUInt64() || !request["state"].isUInt()) return ControlReply(false, "\"id\" and \"state\" must be numbers");
         TaskChange change;
         if (!world.Tasks().SetState(request["id"].asUInt64(), request["state"].asUInt(), change, error))
-            return Reply(false, error);
-        if (!request.get("event", true).asBool()) return Reply(true);
+            return ControlReply(false, error);
+        if (!request.get("event", true).asBool()) return ControlReply(true);
         return Announce(hub, change);
     }
     if (cmd == "emit-task-event") {
-        if (!request["id"].isUInt64()) return Reply(false, "\"id\" must be a number");
+        if (!request["id"].isUInt64()) return ControlReply(false, "\"id\" must be a number");
         const Json::Value type = request.get("type", 1);
         if (!type.isUInt() || (type.asUInt() != 1 && type.asUInt() != 4 && type.asUInt() != 5))
-            return Reply(false, "\"type\" must be 1, 4 or 5");
+            return ControlReply(false, "\"type\" must be 1, 4 or 5");
         TaskChange change;
         change.eventType = type.asUInt();
-        if (!world.Tasks().Find(request["id"].asUInt64(), change.task)) return Reply(false, "no task with that id");
+        if (!world.Tasks().Find(request["id"].asUInt64(), change.task)) return ControlReply(false, "no task with that id");
         change.previousState = change.task.state;
         return Announce(hub, change);
     }

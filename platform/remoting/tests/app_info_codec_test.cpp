@@ -8,7 +8,7 @@
 #include "platform/remoting/app_info_provider_proxy.h"
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/counted_object.h"
-#include "platform/remoting/interface_stubs.h"
+#include "platform/remoting/remote_interfaces.h"
 
 namespace oxa::remoting {
 namespace {
@@ -102,8 +102,7 @@ public:
 
 TEST(AppInfoStub, DecodesFillsAndRefuses) {
     auto* provider = new CountingProvider;
-    EXPECT_TRUE(HasServiceStub(vul::iidAppInfoProvider));
-    EXPECT_TRUE(HasProxy(vul::iidAppInfoProvider));
+    EXPECT_NE(FindRemoteInterface(vul::iidAppInfoProvider), nullptr);
     EXPECT_FALSE(StubMayCallBack(vul::iidAppInfoProvider, ops::kGetAppInfo));
 
     // The caller's record goes in and comes back filled.

@@ -43,7 +43,7 @@ TEST(BackupStubs, ArgumentsThatDoNotDecodeNeverReachTheService) {
          {ops::kBackupQuery, ops::kBackupRemoveByFilter, ops::kBackupRemoveByIds, ops::kBackupRestore}) {
         Reader in(garbage);
         Writer outs;
-        EXPECT_EQ(DispatchBackupCall(vul::iidVultBackupManager, &manager, operation, in, outs), errSyntaxError)
+        EXPECT_EQ(DispatchBackupManager(&manager, operation, in, outs), errSyntaxError)
             << operation;
         EXPECT_TRUE(outs.Bytes().empty());
     }
@@ -54,7 +54,7 @@ TEST(BackupStubs, ArgumentsThatDoNotDecodeNeverReachTheService) {
     restore.U8(0);
     Reader in(restore.Bytes());
     Writer outs;
-    EXPECT_EQ(DispatchBackupCall(vul::iidVultBackupManager, &manager, ops::kBackupRestore, in, outs), errSyntaxError);
+    EXPECT_EQ(DispatchBackupManager(&manager, ops::kBackupRestore, in, outs), errSyntaxError);
     EXPECT_EQ(manager.calls, 0);
 }
 
@@ -64,7 +64,7 @@ TEST(BackupStubs, GoodArgumentsAreDecodedAndTheOutsEncoded) {
     ASSERT_TRUE(WriteQueryFilter(query, vul::QueryFilter()));
     Reader in(query.Bytes());
     Writer outs;
-    ASSERT_EQ(DispatchBackupCall(vul::iidVultBackupManager, &manager, ops::kBackupQuery, in, outs), sOk);
+    ASSERT_EQ(DispatchBackupManager(&manager, ops::kBackupQuery, in, outs), sOk);
     Reader answer(outs.Bytes());
     vul::BackupItems items;
     ASSERT_TRUE(ReadBackupItems(answer, items));
@@ -75,20 +75,17 @@ TEST(BackupStubs, GoodArgumentsAreDecodedAndTheOutsEncoded) {
     WriteBackupIds(ids, types::vector_t<std::uint64_t>{1, 2, 3});
     Reader idsIn(ids.Bytes());
     Writer idsOuts;
-    EXPECT_EQ(DispatchBackupCall(vul::iidVultBackupManager, &manager, ops::kBackupRemoveByIds, idsIn, idsOuts), sOk);
+    EXPECT_EQ(DispatchBackupManager(&manager, ops::kBackupRemoveByIds, idsIn, idsOuts), sOk);
     EXPECT_EQ(manager.lastIds, 3u);
 }
 
-TEST(BackupStubs, UnknownOperationsAndInterfacesAreRefused) {
+TEST(BackupStubs, UnknownOperationsAreRefused) {
     CountingManager manager;
     std::vector<std::uint8_t> none;
     Reader in(none);
     Writer outs;
-    EXPECT_EQ(DispatchBackupCall(vul::iidVultBackupManager, &manager, 7, in, outs), errMethodNotFound);
-    EXPECT_EQ(DispatchBackupCall(vul::iidVultBackupManager, &manager, 2, in, outs), errMethodNotFound);
-    EXPECT_EQ(DispatchBackupCall(0x12345678u, &manager, 3, in, outs), errInterfaceNotSupported);
-    EXPECT_TRUE(IsBackupInterface(vul::iidVulBackupConfigurator));
-    EXPECT_FALSE(IsBackupInterface(0x12345678u));
+    EXPECT_EQ(DispatchBackupManager(&manager, 7, in, outs), errMethodNotFound);
+    EXPECT_EQ(DispatchBackupManager(&manager, 2, in, outs), errMethodNotFound);
     EXPECT_EQ(manager.calls, 0);
 }
 

@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/include/service/app_info_provider.h"
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/codec.h"
 #include "platform/remoting/connection_factory.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/interface_stubs.h"
+#include "platform/remoting/remote_interfaces.h"
 #include "platform/remoting/server.h"
+#include "platform/remoting/wire.h"
 
 namespace oxa::remoting {
 namespace {
@@ -284,6 +287,61 @@ TEST_F(ConnectionTest, OversizedArgumentsFailWithoutBreakingTheConnection) {
     EXPECT_TRUE(connection->IsOpen());
     EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, {}, outs), 0);
     connection->Close();
+}
+
+// Only the interfaces of the remoting's table cross, whatever the session would hand out; one in
+// the table that the session does not serve gets the session's answer.
+TEST_F(ConnectionTest, OnlyTheTablesInterfacesCross) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    void* raw = reinterpret_cast<void*>(1);
+    EXPECT_EQ(locator->GetInterface(0x12345678u, 0, &raw), errInterfaceNotSupported);
+    EXPECT_EQ(raw, nullptr);
+    EXPECT_EQ(locator->GetInterface(vul::iidAppInfoProvider, 0, &raw), errNotFound);
+    EXPECT_EQ(raw, nullptr);
+
+    std::shared_ptr<ClientConnection> connection;
+    ClientOptions options;
+    ASSERT_EQ(ClientConnection::Open(path, options, connection), 0);
+    std::vector<std::uint8_t> outs;
+    Writer unknown;
+    unknown.U32(0x12345678u);
+    EXPECT_EQ(connection->Call(wire::kLocatorTarget, wire::kLocatorQueryInterface, unknown.Bytes(), outs),
+              errInterfaceNotSupported);
+    EXPECT_EQ(connection->Call(0x12345678u, 3, {}, outs), errInterfaceNotSupported);
+    EXPECT_EQ(connection->Call(vul::iidAppInfoProvider, 3, {}, outs), errInterfaceNotSupported);
+    EXPECT_TRUE(connection->IsOpen());
+    EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, {}, outs), 0);
+    connection->Close();
+    rpc->Close();
+}
+
+// Calls that may wait for a callback's answer must not run on the connection's reader.
+TEST(RemoteInterfaces, WhichCallsMayCallBack) {
+    struct Case {
+        iid_t iid;
+        std::uint32_t operation;
+        bool mayCallBack;
+    };
+    const Case cases[] = {
+        {wire::kLocatorTarget, wire::kLocatorQueryInterface, false},
+        {vul::iidEventSubscriber, ops::kSubscribe, true},
+        {vul::iidEventSubscriber, ops::kUnsubscribe, false},
+        {vul::iidProductInfoProvider, ops::kGetCurrentUserRole, false},
+        {vul::iidAppInfoProvider, 3, false},
+        {0x12345678u, 3, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StubMayCallBack(c.iid, c.operation), c.mayCallBack) << std::hex << c.iid;
+    for (const RemoteInterface* row = RemoteInterfacesBegin(); row != RemoteInterfacesEnd(); ++row) {
+        EXPECT_EQ(FindRemoteInterface(row->iid), row);
+        void* proxy = nullptr;
+        ASSERT_EQ(row->makeProxy(nullptr, &proxy), 0);
+        // The proxy answers the row's own id.
+        void* same = nullptr;
+        EXPECT_EQ(static_cast<IObject*>(proxy)->QueryInterface(row->iid, &same), 0) << std::hex << row->iid;
+        static_cast<IObject*>(same)->Release();
+        static_cast<IObject*>(proxy)->Release();
+    }
 }
 
 TEST_F(ConnectionTest, RefusedSessionMeansNoConnection) {

@@ -59,7 +59,7 @@ protected:
 
     oxa::objptr_t<SessionBackupManager> Manager() {
         oxa::objptr_t<SessionBackupManager> manager;
-        manager.Attach(new SessionBackupManager(m_world, m_world.Backup(), m_hub, m_peer));
+        manager.Attach(new SessionBackupManager(SessionContext{m_world, m_hub, m_peer}));
         return manager;
     }
 
@@ -101,18 +101,18 @@ TEST_F(BackupServices, StoringThroughTheControlIsAnnounced) {
     request["cmd"] = "backup-add";
     request["objects"] = Json::Value(Json::arrayValue);
     request["objects"][0]["id"] = 7;
-    ASSERT_TRUE(IsBackupCommand(request));
-    EXPECT_TRUE(BackupControl(m_world.Backup(), m_hub, request)["ok"].asBool());
+    EXPECT_FALSE(BackupControl(m_world, m_hub, "set-tasks", request).has_value());
+    EXPECT_TRUE(BackupControl(m_world, m_hub, "backup-add", request)->get("ok", false).asBool());
     EXPECT_EQ(m_receiver.events, (std::vector<std::pair<int, std::uint64_t>>{{17, 7}}));
     request["quiet"] = true;
     request["objects"][0]["id"] = 8;
-    EXPECT_TRUE(BackupControl(m_world.Backup(), m_hub, request)["ok"].asBool());
+    EXPECT_TRUE(BackupControl(m_world, m_hub, "backup-add", request)->get("ok", false).asBool());
     EXPECT_EQ(m_receiver.events.size(), 1u);
 
     Json::Value bad(Json::objectValue);
     bad["cmd"] = "backup-settings";
     bad["settings"]["limitMb"] = "lots";
-    const Json::Value answer = BackupControl(m_world.Backup(), m_hub, bad);
+    const Json::Value answer = BackupControl(m_world, m_hub, "backup-settings", bad).value();
     EXPECT_FALSE(answer["ok"].asBool());
     EXPECT_FALSE(answer["error"].asString().empty());
     EXPECT_EQ(m_world.Backup().Settings().sizeLimit, 0u);
@@ -125,7 +125,7 @@ TEST_F(BackupServices, TheConfiguratorGivesTheSettings) {
     settings["limitMb"] = 300;
     ASSERT_TRUE(m_world.Backup().SetSettings(settings, error)) << error;
     oxa::objptr_t<SessionBackupConfigurator> configurator;
-    configurator.Attach(new SessionBackupConfigurator(m_world, m_world.Backup(), m_peer));
+    configurator.Attach(new SessionBackupConfigurator(SessionContext{m_world, m_hub, m_peer}));
     vul::settings::BackupSettings read;
     EXPECT_EQ(configurator->GetSettings(read), 0);
     EXPECT_EQ(read.storagePeriod, 14u);

@@ -11,6 +11,7 @@
 #include "platform/remoting/codec.h"
 #include "platform/remoting/connection_factory.h"
 #include "platform/remoting/interface_stubs.h"
+#include "platform/remoting/remote_interfaces.h"
 #include "platform/remoting/unix_socket.h"
 #include "platform/remoting/wire.h"
 #include "platform/service/tests/service_harness.h"

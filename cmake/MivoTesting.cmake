@@ -35,7 +35,8 @@ function(mivo_add_qtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# Every tests/*_qtest.cpp of a folder becomes a QtTest executable named after the file.
+# Every tests/*_qtest.cpp of a folder becomes a QtTest executable named after the file, linking
+# LIBS: the tests of a folder share one test-support target rather than lists of tests kept by hand.
 function(mivo_add_qtests_from_folder folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/tests/*_qtest.cpp)

@@ -413,14 +413,10 @@ class NuloGuiAppRunTest : public QObject {
     QFETCH(QStringList, catalogues);
     QFETCH(QString, language);
     QFETCH(bool, translated);
-#ifndef MIVO_QM_DIR
-    if (!catalogues.isEmpty()) QSKIP("the compiled translations are not part of this build");
-#else
     QTemporaryDir translations;
     for (const QString& lang : catalogues)
       QVERIFY(QFile::copy(QStringLiteral(MIVO_QM_DIR "/en.qm"), translations.filePath(lang + ".qm")));
     RunApp::Instance().SetTranslationsFolder(translations.path());
-#endif
     g_startupData->locale = locale.toUtf8().constData();
 
     HostedRun run;

@@ -1,28 +1,21 @@
 // The application-information model against the stand-in service over its socket, through the
 // program's own remote client: the world's application information as the model reads it, the
 // service's events marking the model, a user's scan starting, and the provider's scripted failure.
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "gui/app_info/app_info_model.h"
 #include "gui/common/product_connection.h"
+#include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
 #include "gui/protection_info/protection_state_info.h"
-#ifdef MIVO_STANDIN_SERVICE_EXE
-#include "gui/common/tests/standin_service.h"
-#endif
-#include "vul_common/startup_data.h"
 #include "vul_utils/event.h"
 
 using mivo_test::TestGuiApp;
 using vul::gui::AppInfoModel;
 using vul::gui::NuloGuiApp;
-
-#ifdef MIVO_STANDIN_SERVICE_EXE
 
 namespace {
 
@@ -39,35 +32,22 @@ class AppInfoServiceTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir m_dir;
-  QString m_socket;
-  QProcess m_service;
-  vul::loader::StartupData m_startupData;
+  mivo_test::StandinFixture m_service;
 
-  bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
+  bool Control(const QStringList& arguments) { return m_service.Control(arguments); }
   oxa::IServiceLocator* Local() { return NuloGuiApp::GetInstance()->GetServiceLocator(); }
-  void Connect() {
-    auto* connection = mivo_test::ConnectToStandin(m_startupData);
-    QVERIFY(connection->isConnectedToProduct());
-  }
 
  private slots:
   void initTestCase() {
     vul::RegisterEventMetaType();
-    QVERIFY(m_dir.isValid());
-    m_socket = m_dir.filePath("service.sock");
-    m_startupData.controlSocketPath = m_socket.toStdString().c_str();
-    QVERIFY(mivo_test::StartStandinService(m_service, m_socket));
+    QVERIFY2(m_service.Start(), qPrintable(m_service.Error()));
   }
-  void cleanupTestCase() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    mivo_test::StopStandinService(m_service, m_socket);
-  }
+  void cleanupTestCase() { m_service.Stop(); }
   void init() {
     QVERIFY(Control({"reset"}));
     QVERIFY(Control({"send", kTasks}));
     QVERIFY(Control({"set-role", "1"}));
-    Connect();
+    QVERIFY(m_service.Connect()->isConnectedToProduct());
   }
   void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }
 
@@ -136,17 +116,5 @@ class AppInfoServiceTest : public QObject {
 };
 
 MIVO_GUI_TEST_MAIN(AppInfoServiceTest)
-
-#else
-
-// Without the stand-in service there is nothing to talk to.
-class AppInfoServiceTest : public QObject {
-  Q_OBJECT
- private slots:
-  void skipped() { QSKIP("the stand-in service is not built"); }
-};
-MIVO_GUI_TEST_MAIN(AppInfoServiceTest)
-
-#endif
 
 #include "app_info_service_qtest.moc"

@@ -3,39 +3,29 @@
 // refuses whatever the page's buttons do.
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "gui/backup_manager/backup_actions.h"
 #include "gui/common/product_connection.h"
+#include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
-#ifdef MIVO_STANDIN_SERVICE_EXE
-#include "gui/common/tests/standin_service.h"
-#endif
-#include "vul_common/startup_data.h"
 
 using mivo_test::TestGuiApp;
 using vul::gui::BackupActions;
 using vul::gui::NuloGuiApp;
 
-#ifdef MIVO_STANDIN_SERVICE_EXE
-
 class BackupServiceTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir m_dir;
-  QString m_socket;
+  QTemporaryDir m_dir;  // the sandbox that restores write into
   QString m_root;
-  QProcess m_service;
-  vul::loader::StartupData m_startupData;
+  mivo_test::StandinFixture m_service;
   BackupActions m_actions{NuloGuiApp::GetInstance()->GetServiceLocator()};
 
-  QJsonObject Send(const QString& request) { return mivo_test::StandinCommand(m_socket, {"send", request}); }
-  bool Control(const QString& request) { return Send(request).value("ok").toBool(); }
+  bool Control(const QString& request) { return m_service.Send(request).value("ok").toBool(); }
 
   oxa::objptr_t<oxa::IServiceLocator> Remote() { return NuloGuiApp::GetInstance()->GetRemoteServiceLocator(); }
 
@@ -50,7 +40,6 @@ class BackupServiceTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
-    m_socket = m_dir.filePath("service.sock");
     m_root = m_dir.filePath("root");
     QVERIFY(QDir().mkpath(m_root + "/home/alice"));
     {
@@ -76,21 +65,10 @@ class BackupServiceTest : public QObject {
           {"id": 8, "path": "/home/alice/b", "size": 100},
           {"id": 9, "path": "/home/alice/c", "size": 100}]}})")
                               .arg(m_root);
-    const QString worldFile = m_dir.filePath("world.json");
-    {
-      QFile file(worldFile);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(world.toUtf8());
-    }
-    m_startupData.controlSocketPath = m_socket.toStdString().c_str();
-    QVERIFY(mivo_test::StartStandinService(m_service, m_socket, {"--world", worldFile}));
-    auto* connection = mivo_test::ConnectToStandin(m_startupData);
-    QVERIFY(connection->GetRemoteServiceLocator());
+    QVERIFY2(m_service.Start(world), qPrintable(m_service.Error()));
+    QVERIFY(m_service.Connect()->GetRemoteServiceLocator());
   }
-  void cleanupTestCase() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    mivo_test::StopStandinService(m_service, m_socket);
-  }
+  void cleanupTestCase() { m_service.Stop(); }
   void init() { QVERIFY(Control(R"({"cmd":"reset"})")); }
 
   void listsEveryObjectWithItsFields() {
@@ -181,17 +159,5 @@ class BackupServiceTest : public QObject {
 };
 
 MIVO_GUI_TEST_MAIN(BackupServiceTest)
-
-#else
-
-class BackupServiceTest : public QObject {
-  Q_OBJECT
- private slots:
-  void skipped() { QSKIP("the stand-in service is not built"); }
-};
-
-MIVO_GUI_TEST_MAIN(BackupServiceTest)
-
-#endif
 
 #include "backup_service_qtest.moc"

@@ -4,22 +4,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "gui/common/app_settings.h"
 #include "gui/common/policy_queries.h"
 #include "gui/common/product_connection.h"
+#include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
 #include "oxa/exception.h"
 #include "platform/include/oxa/remoting.h"
-#ifdef MIVO_STANDIN_SERVICE_EXE
-#include "gui/common/tests/standin_service.h"
-#endif
-#include "vul_common/startup_data.h"
 
 using mivo_test::CountLines;
 using mivo_test::TestGuiApp;
@@ -28,39 +23,25 @@ using vul::types::TavUsage;
 namespace policy = vul::gui::policy;
 namespace app_settings = vul::gui::app_settings;
 
-#ifdef MIVO_STANDIN_SERVICE_EXE
-
 class PolicySettingsServiceTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir m_dir;
-  QString m_socket;
-  QProcess m_service;
-  vul::loader::StartupData m_startupData;
+  mivo_test::StandinFixture m_service;
 
-  QJsonObject Command(const QStringList& arguments) { return mivo_test::StandinCommand(m_socket, arguments); }
-  bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
+  QJsonObject Command(const QStringList& arguments) { return m_service.Command(arguments); }
+  bool Control(const QStringList& arguments) { return m_service.Control(arguments); }
   QString WorldSetting(const QString& name) {
     return Command({"status"}).value("world").toObject().value("settings").toObject().value(name).toString();
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(m_dir.isValid());
-    m_socket = m_dir.filePath("service.sock");
-    m_startupData.controlSocketPath = m_socket.toStdString().c_str();
-    QVERIFY(mivo_test::StartStandinService(m_service, m_socket));
-  }
-  void cleanupTestCase() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    mivo_test::StopStandinService(m_service, m_socket);
-  }
+  void initTestCase() { QVERIFY2(m_service.Start(), qPrintable(m_service.Error())); }
+  void cleanupTestCase() { m_service.Stop(); }
   void init() {
     QVERIFY(Control({"reset"}));
     QVERIFY(Control({"set-role", "1"}));
-    auto* connection = mivo_test::ConnectToStandin(m_startupData);
-    QVERIFY(connection->isConnectedToProduct());
+    QVERIFY(m_service.Connect()->isConnectedToProduct());
     TestGuiApp::Instance().tracer->Clear();
   }
   void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }
@@ -142,16 +123,6 @@ class PolicySettingsServiceTest : public QObject {
     QCOMPARE(WorldSetting("UseTAV"), QString("No"));
   }
 };
-
-#else  // built without the stand-in service
-
-class PolicySettingsServiceTest : public QObject {
-  Q_OBJECT
- private slots:
-  void standinService() { QSKIP("the stand-in service is not part of this build"); }
-};
-
-#endif
 
 MIVO_GUI_TEST_MAIN(PolicySettingsServiceTest)
 

@@ -6,24 +6,19 @@
 #include <string>
 #include <vector>
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include "gui/common/events_processor.h"
 #include "gui/common/product_connection.h"
+#include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
 #include "oxa/object.h"
 #include "platform/include/oxa/remoting.h"
-#ifdef MIVO_STANDIN_SERVICE_EXE
-#include "gui/common/tests/standin_service.h"
-#endif
 #include "vul_common/startup_data.h"
 #include "vul_utils/event.h"
 #include "vul_utils/event_filter.h"
@@ -80,50 +75,38 @@ class ServiceEventsModel : public QObject {
   oxa::objptr_t<EventsProcessor> m_processor;
 };
 
-#ifdef MIVO_STANDIN_SERVICE_EXE
-
 class ProductConnectionServiceTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir m_dir;
-  QString m_socket;
-  QProcess m_service;
-  vul::loader::StartupData m_startupData;
+  mivo_test::StandinFixture m_service;
 
-  // One command to the service's control channel: its answer, or an empty object when it gave none.
-  QJsonObject Command(const QStringList& arguments) { return mivo_test::StandinCommand(m_socket, arguments); }
-  bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
+  bool Control(const QStringList& arguments) { return m_service.Control(arguments); }
   // Emits count events with ids from id on; how many subscribers' deliveries the service made.
   int Emit(int id, int count) {
     const QJsonObject answer =
-        Command({"send", QString(R"({"cmd":"emit","event":{"id":%1,"type":1},"count":%2})").arg(id).arg(count)});
+        m_service.Send(QString(R"({"cmd":"emit","event":{"id":%1,"type":1},"count":%2})").arg(id).arg(count));
     return answer.value("ok").toBool() ? answer.value("delivered").toInt() : -1;
   }
+  // A connection that has not looked for the service yet.
   ProductConnection* InstallConnection() {
-    auto* connection = new ProductConnection(NuloGuiApp::GetInstance()->GetServiceLocator(), m_startupData);
+    auto* connection = new ProductConnection(NuloGuiApp::GetInstance()->GetServiceLocator(), m_service.StartupData());
     TestGuiApp::Instance().SetProductConnection(connection);
     return connection;
   }
 
  private slots:
   void initTestCase() {
-    QVERIFY(m_dir.isValid());
     vul::RegisterEventMetaType();
-    m_socket = m_dir.filePath("service.sock");
-    m_startupData.controlSocketPath = m_socket.toStdString().c_str();
-    QVERIFY(mivo_test::StartStandinService(m_service, m_socket));
+    QVERIFY2(m_service.Start(), qPrintable(m_service.Error()));
   }
-  void cleanupTestCase() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    mivo_test::StopStandinService(m_service, m_socket);
-  }
+  void cleanupTestCase() { m_service.Stop(); }
   void init() { TestGuiApp::Instance().tracer->Clear(); }
   void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }
 
   void noServiceOnTheSocket() {
     vul::loader::StartupData elsewhere;
-    elsewhere.controlSocketPath = m_dir.filePath("nobody.sock").toStdString().c_str();
+    elsewhere.controlSocketPath = m_service.FilePath("nobody.sock").toStdString().c_str();
     ProductConnection connection(NuloGuiApp::GetInstance()->GetServiceLocator(), elsewhere);
     QSignalSpy spy(&connection, &ProductConnection::isConnectedToProductChanged);
     connection.onTimer();
@@ -207,7 +190,7 @@ class ProductConnectionServiceTest : public QObject {
     QCOMPARE(connection->currentUserRole(), 4);
 
     QVERIFY(Control({"quit"}));
-    QVERIFY(m_service.waitForFinished(20000));
+    QVERIFY(m_service.WaitForExit());
     QStringList seen;
     connect(connection, &ProductConnection::isConnectedToProductChanged, this,
             [&seen](bool value) { seen << QString("connected=%1").arg(value); });
@@ -225,16 +208,6 @@ class ProductConnectionServiceTest : public QObject {
     }
   }
 };
-
-#else  // built without the stand-in service
-
-class ProductConnectionServiceTest : public QObject {
-  Q_OBJECT
- private slots:
-  void standinService() { QSKIP("the stand-in service is not part of this build"); }
-};
-
-#endif
 
 MIVO_GUI_TEST_MAIN(ProductConnectionServiceTest)
 

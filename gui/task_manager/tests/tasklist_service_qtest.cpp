@@ -4,26 +4,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "gui/common/product_connection.h"
+#include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
 #include "gui/task_manager/tasklist_actions.h"
 #include "platform/include/oxa/remoting.h"
-#ifdef MIVO_STANDIN_SERVICE_EXE
-#include "gui/common/tests/standin_service.h"
-#endif
-#include "vul_common/startup_data.h"
 
 using mivo_test::TestGuiApp;
 using vul::gui::NuloGuiApp;
 using vul::gui::OnDemandTaskListActions;
-
-#ifdef MIVO_STANDIN_SERVICE_EXE
 
 namespace {
 
@@ -50,13 +43,10 @@ class TaskListServiceTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir m_dir;
-  QString m_socket;
-  QProcess m_service;
-  vul::loader::StartupData m_startupData;
+  mivo_test::StandinFixture m_service;
 
-  QJsonObject Command(const QStringList& arguments) { return mivo_test::StandinCommand(m_socket, arguments); }
-  bool Control(const QStringList& arguments) { return mivo_test::StandinControl(m_socket, arguments); }
+  QJsonObject Command(const QStringList& arguments) { return m_service.Command(arguments); }
+  bool Control(const QStringList& arguments) { return m_service.Control(arguments); }
   int WorldState(int id) {
     const QJsonArray tasks =
         Command({"status"}).value("world").toObject().value("taskManager").toObject().value("tasks").toArray();
@@ -66,22 +56,11 @@ class TaskListServiceTest : public QObject {
   }
   oxa::objptr_t<oxa::IServiceLocator> Remote() { return NuloGuiApp::GetInstance()->GetRemoteServiceLocator(); }
   oxa::IServiceLocator* Local() { return NuloGuiApp::GetInstance()->GetServiceLocator(); }
-  void Connect() {
-    auto* connection = mivo_test::ConnectToStandin(m_startupData);
-    QVERIFY(connection->isConnectedToProduct());
-  }
+  void Connect() { QVERIFY(m_service.Connect()->isConnectedToProduct()); }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(m_dir.isValid());
-    m_socket = m_dir.filePath("service.sock");
-    m_startupData.controlSocketPath = m_socket.toStdString().c_str();
-    QVERIFY(mivo_test::StartStandinService(m_service, m_socket));
-  }
-  void cleanupTestCase() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    mivo_test::StopStandinService(m_service, m_socket);
-  }
+  void initTestCase() { QVERIFY2(m_service.Start(), qPrintable(m_service.Error())); }
+  void cleanupTestCase() { m_service.Stop(); }
   void init() {
     QVERIFY(Control({"reset"}));
     QVERIFY(Control({"send", kWorld}));
@@ -216,17 +195,5 @@ class TaskListServiceTest : public QObject {
 };
 
 MIVO_GUI_TEST_MAIN(TaskListServiceTest)
-
-#else
-
-// Without the stand-in service there is nothing to talk to.
-class TaskListServiceTest : public QObject {
-  Q_OBJECT
- private slots:
-  void skipped() { QSKIP("the stand-in service is not built"); }
-};
-MIVO_GUI_TEST_MAIN(TaskListServiceTest)
-
-#endif
 
 #include "tasklist_service_qtest.moc"

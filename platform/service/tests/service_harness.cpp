@@ -43,120 +43,24 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 ServiceProcess::ServiceProcess(const TempDir& dir, std::vector<std::string> extraArgs,
-                               std::vector<std::string> extraEnv)
-    : m_socket(dir.File("service.sock")) {
-    std::vector<std::string> args = {MIVO_STANDIN_SERVICE_EXE, "--socket", m_socket};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& extra : extraEnv)
-            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
-        if (!replaced) env.push_back(entry);
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string log = dir.File("service.log");
-    m_pid = ::fork();
-    if (m_pid == 0) {
-        FILE* out = std::freopen(log.c_str(), "w", stdout);
-        (void)out;
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    for (int i = 0; i < 2000; ++i) {
-        oxa::remoting::UniqueFd fd;
-        if (OXA_SUCCEEDED(oxa::remoting::ConnectUnix(m_socket + ".ctl", fd))) return;
-        int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            ADD_FAILURE() << "the service ended at start, status " << status;
-            return;
-        }
-        Pause(10);
-    }
-    ADD_FAILURE() << "the service did not start listening";
+                               std::vector<std::string> extraEnv) {
+    if (!m_process.Start(dir.File("service.sock"), extraArgs, extraEnv, dir.File("service.log")))
+        ADD_FAILURE() << m_process.Error();
 }
 
 ServiceProcess::~ServiceProcess() {
-    if (m_pid > 0) {
-        const int status = Quit();
+    if (m_process.Running()) {
+        const int status = m_process.Quit();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "service exit status " << status;
     }
 }
 
 void ServiceProcess::Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-Json::Value ServiceProcess::Control(const Json::Value& request) {
-    Json::Value failed(Json::objectValue);
-    failed["ok"] = false;
-    oxa::remoting::UniqueFd fd;
-    if (OXA_FAILED(oxa::remoting::ConnectUnix(m_socket + ".ctl", fd))) return failed;
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    const std::string line = Json::writeString(writer, request) + "\n";
-    if (OXA_FAILED(oxa::remoting::WriteAll(fd.Get(), reinterpret_cast<const std::uint8_t*>(line.data()), line.size(),
-                                           oxa::remoting::DeadlineAfter(20000))))
-        return failed;
-    std::string reply;
-    char buffer[4096];
-    while (reply.find('\n') == std::string::npos) {
-        if (oxa::remoting::WaitReadable(fd.Get(), oxa::remoting::DeadlineAfter(60000)) <= 0) return failed;
-        const ssize_t n = ::recv(fd.Get(), buffer, sizeof(buffer), 0);
-        if (n <= 0) return failed;
-        reply.append(buffer, static_cast<std::size_t>(n));
-    }
-    Json::Value answer;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &answer, &errors)) return failed;
-    return answer;
-}
-
 Json::Value ServiceProcess::Control(const char* cmd) {
     Json::Value request(Json::objectValue);
     request["cmd"] = cmd;
     return Control(request);
-}
-
-int ServiceProcess::Quit() {
-    if (m_pid <= 0) return -1;
-    Control("quit");
-    int status = -1;
-    for (int i = 0; i < 3000; ++i) {
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return status;
-        }
-        Pause(10);
-    }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, &status, 0);
-    m_pid = -1;
-    return -1;
-}
-
-int ServiceProcess::Signal(int number) {
-    if (m_pid <= 0) return -1;
-    ::kill(m_pid, number);
-    int status = -1;
-    ::waitpid(m_pid, &status, 0);
-    m_pid = -1;
-    return status;
-}
-
-void ServiceProcess::Kill() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGKILL);
-    int status;
-    ::waitpid(m_pid, &status, 0);
-    m_pid = -1;
 }
 
 result_t RecordingReceiver::OnMessageReceive(const vul::Event& event) {

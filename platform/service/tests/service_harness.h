@@ -20,6 +20,7 @@
 #include "platform/include/service/product_info_provider.h"
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/counted_object.h"
+#include "platform/service/testing/standin_process.h"
 #include "vul_utils/event.h"
 
 namespace mivo::standin::testing {
@@ -37,20 +38,22 @@ private:
 
 void WriteFile(const std::string& path, const std::string& text);
 
+// The service process of one test (StandinProcess), with its failures reported to the test.
 class ServiceProcess {
 public:
     // Starts mivo-standin-service on dir/service.sock and waits until it answers.
     // extraEnv entries ("NAME=value") are added to (or replace) the environment.
     explicit ServiceProcess(const TempDir& dir, std::vector<std::string> extraArgs = {},
                             std::vector<std::string> extraEnv = {});
+    // Asks the service to quit and expects it to end with 0.
     ~ServiceProcess();
 
-    bool Running() const { return m_pid > 0; }
-    const std::string& Socket() const { return m_socket; }
-    pid_t Pid() const { return m_pid; }
+    bool Running() const { return m_process.Running(); }
+    const std::string& Socket() const { return m_process.Socket(); }
+    pid_t Pid() const { return m_process.Pid(); }
 
     // One control command; the answer (or {"ok":false} when the channel does not answer).
-    Json::Value Control(const Json::Value& request);
+    Json::Value Control(const Json::Value& request) { return m_process.Control(request); }
     Json::Value Control(const char* cmd);
     // Waits until status satisfies the predicate (up to 20 s); false when it never does.
     template <class Pred>
@@ -64,15 +67,14 @@ public:
     }
 
     // Asks the service to quit and gives its exit status (as from waitpid), -1 when it did not end.
-    int Quit();
+    int Quit() { return m_process.Quit(); }
     // Sends the signal and gives the exit status.
-    int Signal(int number);
-    void Kill();
+    int Signal(int number) { return m_process.Signal(number); }
+    void Kill() { m_process.Kill(); }
 
 private:
     static void Pause(int ms);
-    std::string m_socket;
-    pid_t m_pid = -1;
+    StandinProcess m_process;
 };
 
 // A receiver that records what it is given.

@@ -99,7 +99,8 @@ void FakePopupEventsModel::setCurrentEventIdx(int idx) {
             m_link = entry.value("link").toString();
             emit linkChanged(m_link);
         }
-        const int kind = entry.contains("kind") ? entry.value("kind").toInt() : int(CommonEvent);
+        const auto kind = static_cast<PopupEventType>(entry.contains("kind") ? entry.value("kind").toInt()
+                                                                              : int(CommonEvent));
         if (kind != m_type) {
             m_type = kind;
             emit popupEventTypeChanged(m_type);

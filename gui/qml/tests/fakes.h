@@ -1,7 +1,9 @@
 #pragma once
 // Test doubles of what the program puts around the QML documents: the product connection, the
 // tool objects, the application-information model and the user-role enumeration, plus a recorder
-// of Qt warnings so that a test fails on QML warnings and errors.
+// of Qt warnings so that a test fails on QML warnings and errors. What a fake offers the documents
+// must be what the real object offers (fakes_test.cpp checks it); members for the tests alone are
+// named there.
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -105,7 +107,7 @@ private:
 class FakeAppInfoModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString issuesInfo MEMBER m_issuesInfo NOTIFY changed)
-    Q_PROPERTY(int dangerLevel MEMBER m_dangerLevel NOTIFY changed)
+    Q_PROPERTY(DangerLevel dangerLevel MEMBER m_dangerLevel NOTIFY changed)
     Q_PROPERTY(bool scanInfoAvailable MEMBER m_scanInfoAvailable NOTIFY changed)
     Q_PROPERTY(QString infoLastScanTime MEMBER m_infoLastScanTime NOTIFY changed)
     Q_PROPERTY(bool infoScanResultIsError MEMBER m_infoScanResultIsError NOTIFY changed)
@@ -130,7 +132,7 @@ signals:
 
 private:
     QString m_issuesInfo = QStringLiteral("Protection is on");
-    int m_dangerLevel = OK;
+    DangerLevel m_dangerLevel = OK;
     bool m_scanInfoAvailable = true;
     QString m_infoLastScanTime = QStringLiteral("Last scan: 5 minutes ago");
     bool m_infoScanResultIsError = false;
@@ -145,7 +147,7 @@ private:
 // addEntries acts as one timer tick of the real model), and the calls of the documents are counted.
 class FakePopupEventsModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int popupEventType READ popupEventType NOTIFY popupEventTypeChanged)
+    Q_PROPERTY(PopupEventType popupEventType READ popupEventType NOTIFY popupEventTypeChanged)
     Q_PROPERTY(QString popupEventName READ popupEventName NOTIFY popupEventNameChanged)
     Q_PROPERTY(int totalNumberOfEvents READ totalNumberOfEvents NOTIFY totalNumberOfEventsChanged)
     Q_PROPERTY(uint tabId READ tabId NOTIFY tabIdChanged)
@@ -165,7 +167,7 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    int popupEventType() const { return m_type; }
+    PopupEventType popupEventType() const { return m_type; }
     QString popupEventName() const { return m_name; }
     int totalNumberOfEvents() const { return m_total; }
     uint tabId() const { return m_tabId; }
@@ -187,7 +189,7 @@ public slots:
     void UpdatePopupEventsInfo() {}
 
 signals:
-    void popupEventTypeChanged(int value);
+    void popupEventTypeChanged(PopupEventType value);
     void popupEventNameChanged(QString value);
     void totalNumberOfEventsChanged(int value);
     void tabIdChanged(uint value);
@@ -198,7 +200,7 @@ signals:
 private:
     void setTotal(int n);
     std::vector<QVariantMap> m_entries;
-    int m_type = CommonEvent;
+    PopupEventType m_type = CommonEvent;
     QString m_name;
     int m_total = 0;
     uint m_tabId = 0;

@@ -1,6 +1,8 @@
-// Runs either the Qt Quick tests of the documents (--quick [quick test options]) or the C++ test
-// of the real root document (--window [QtTest options]).
+// Runs the Qt Quick tests of the documents (--quick [quick test options]), the C++ test of the real
+// root document (--window [QtTest options]) or the check of the fakes against the real objects
+// (--fakes [QtTest options]).
 #include "gui/qml/tests/fakes.h"
+#include "gui/qml/tests/fakes_test.h"
 #include "gui/qml/tests/window_test.h"
 
 #include <QApplication>
@@ -36,8 +38,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (std::strcmp(argv[1], "--quick") != 0 && std::strcmp(argv[1], "--window") != 0)) {
-        std::fprintf(stderr, "usage: %s --quick|--window [test options]\n", argv[0]);
+    if (argc < 2 || (std::strcmp(argv[1], "--quick") != 0 && std::strcmp(argv[1], "--window") != 0 &&
+                     std::strcmp(argv[1], "--fakes") != 0)) {
+        std::fprintf(stderr, "usage: %s --quick|--window|--fakes [test options]\n", argv[0]);
         return 2;
     }
     const bool quick = std::strcmp(argv[1], "--quick") == 0;
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
     if (quick) {
         QuickSetup setup;
         return quick_test_main_with_setup(testArgc, args.data(), "gui_qml", MIVO_QML_TEST_DIR, &setup);
+    }
+    if (std::strcmp(argv[1], "--fakes") == 0) {
+        vul::gui::testing::FakesTest test;
+        return QTest::qExec(&test, testArgc, args.data());
     }
     vul::gui::testing::WindowTest test;
     return QTest::qExec(&test, testArgc, args.data());

@@ -7,7 +7,9 @@ endif()
 
 # mivo_add_gtest(NAME SOURCES src... LIBS lib...)
 # One GoogleTest executable; its cases are discovered when ctest runs, so every case
-# is its own ctest entry and they run in parallel.
+# is its own ctest entry and they run in parallel. A parameterised case is named by the name
+# generator of its INSTANTIATE_TEST_SUITE_P (oxa/testing/param_name.h), never by the printed
+# bytes of its parameter, which may hold heap addresses.
 function(mivo_add_gtest name)
   if(NOT MIVO_TESTS)
     return()
@@ -18,7 +20,7 @@ function(mivo_add_gtest name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # mivo_add_qtest(NAME SOURCES src... LIBS lib...)

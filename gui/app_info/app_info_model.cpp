@@ -28,7 +28,7 @@ constexpr char kFullScanTaskId[] = "2";
 constexpr char kUpdateTaskId[] = "6";
 constexpr char16_t kFullScanTaskName[] = u"Scan_My_Computer";
 
-std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t WallClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 // Translated at the first use and kept for the life of the process.
 const QString& UnknownText() {
@@ -92,7 +92,9 @@ const std::map<int, AppInfoModel::Handler>& AppInfoModel::HandlerTable() {
   return table;
 }
 
-AppInfoModel::AppInfoModel(QObject* parent) : QObject(parent) {
+AppInfoModel::AppInfoModel(QObject* parent) : AppInfoModel(&WallClock, parent) {}
+
+AppInfoModel::AppInfoModel(Clock clock, QObject* parent) : QObject(parent), m_clock(clock) {
   OXA_TRACE_VERBOSE(GetTracer(), "vul::gui::AppInfoModel::AppInfoModel(QObject*)" << "()");
   HandlerTable();
   // The level crosses queued connections and signal spies by its full name.
@@ -173,7 +175,7 @@ result_t AppInfoModel::OnEvent(const vul::Event& event) {
 }
 
 result_t AppInfoModel::OnAppSettingsChanged(const vul::Event&) {
-  const std::int64_t mark = Now();
+  const std::int64_t mark = m_clock();
   m_lastUpdateTime.store(mark);
   OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::AppInfoModel::OnAppSettingsChanged(const vul::Event&)"
                                   << ", m_lastUpdateTime = " << static_cast<long long>(mark));
@@ -224,7 +226,7 @@ result_t AppInfoModel::OnTaskStateChanged(const vul::Event& event) {
       return oxa::sOk;
     }
 
-    const std::int64_t mark = Now();
+    const std::int64_t mark = m_clock();
     m_lastUpdateTime.store(mark);
     OXA_TRACE_INFO(GetTracer(), kSignature << ", m_lastUpdateTime = " << static_cast<long long>(mark));
   } catch (...) {
@@ -246,7 +248,7 @@ void AppInfoModel::CheckTaskPolicyChanged() {
   if (local != m_allowUserManageLocalTasks || group != m_allowUserManageGroupTasks) {
     m_allowUserManageLocalTasks = local;
     m_allowUserManageGroupTasks = group;
-    m_lastUpdateTime.store(Now());
+    m_lastUpdateTime.store(m_clock());
   }
 }
 
@@ -256,7 +258,7 @@ void AppInfoModel::UpdateAppInfo() {
     const std::int64_t mark = m_lastUpdateTime.load();
     OXA_TRACE_INFO(GetTracer(), "void vul::gui::AppInfoModel::UpdateAppInfo()"
                                     << ", last update time = " << static_cast<long long>(mark));
-    const std::int64_t now = Now();
+    const std::int64_t now = m_clock();
     if (mark == 0 && now - kRecomputeIntervalSeconds <= m_lastRecomputeTime) return;
     m_lastUpdateTime.store(0);
     m_lastRecomputeTime = now;

@@ -51,7 +51,12 @@ class AppInfoModel : public QObject {
     void Add(DangerLevel newLevel);
   };
 
+  // Seconds since 1970: what the model's marks and its 60 s rule count in.
+  using Clock = std::int64_t (*)();
+
   explicit AppInfoModel(QObject* parent = nullptr);
+  // The same on another clock (tests); it is read on the GUI thread and on the events thread.
+  explicit AppInfoModel(Clock clock, QObject* parent = nullptr);
   ~AppInfoModel() override;
 
   bool isUnderPolicy() const { return m_isUnderPolicy; }
@@ -119,6 +124,7 @@ class AppInfoModel : public QObject {
   void SetDangerLevel(DangerLevel value);
   void SetIssuesInfo(const QString& value);
 
+  const Clock m_clock;
   bool m_isUnderPolicy = false;
   QString m_infoLastScanTime;
   QString m_infoLastScanResult;

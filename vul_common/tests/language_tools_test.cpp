@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "oxa/testing/param_name.h"
+
 namespace {
 
 constexpr result_t kInvalidArgument = static_cast<result_t>(0x80000046);
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"en_us.UTF-8", kInvalidArgument, "en", "untouched"},
                     LocaleCase{"en_US_GB", kInvalidArgument, "en", "untouched"},
                     // A leading '_' takes the empty language and the walk goes on.
-                    LocaleCase{"_en_US", 0, "_en", "_en_US"}));
+                    LocaleCase{"_en_US", 0, "_en", "_en_US"}),
+    [](const testing::TestParamInfo<LocaleCase>& info) { return oxa::testing::ParamName(info.param.name); });
 
 TEST(ParseLocale, NullNameFails)
 {

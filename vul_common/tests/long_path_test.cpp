@@ -100,7 +100,10 @@ TEST_P(LongPathLengths, FileOperationsWorkAcrossTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongPathLengths,
                          testing::Values(std::size_t{4094}, std::size_t{4095}, std::size_t{4096},
-                                         std::size_t{4097}, std::size_t{6000}, std::size_t{8193}));
+                                         std::size_t{4097}, std::size_t{6000}, std::size_t{8193}),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return "bytes" + std::to_string(info.param);
+                         });
 
 TEST(LongPath, LongPathLinkStatusDescribesTheLinkItself)
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oxa/testing/param_name.h"
 #include "oxa/text.h"
 #include "vul_common/tests/test_support.h"
 
@@ -179,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"General", "MachineId", "0123abcd+0000-1111-2222-333344445555",
                   [](const StartupData& d) { return d.machineId == Identifier{}; }, "wrong separator"},
         ValueCase{"General", "ExecArgMax", "+12", [](const StartupData& d) { return d.execArgMax == 12; }, "sign"},
-        ValueCase{"General", "ExecArgMax", "1 2", [](const StartupData& d) { return d.execArgMax == 1; }, "two numbers"}));
+        ValueCase{"General", "ExecArgMax", "1 2", [](const StartupData& d) { return d.execArgMax == 1; }, "two numbers"}),
+    [](const testing::TestParamInfo<ValueCase>& info) {
+        return oxa::testing::ParamName(std::string(info.param.key) + " " + info.param.what);
+    });
 
 TEST_F(ProductIniTest, Agreement)
 {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ using vul::gui::AppInfoModel;
 namespace {
 
 constexpr std::int64_t kTicks1601To1970 = 116444736000000000LL;
+
+// The clock of the models made on it: set by the test, read on any thread.
+std::atomic<std::int64_t> g_now{1700000000};
+std::int64_t TestClock() { return g_now.load(); }
 
 class FakeAppInfoProvider : public oxa::testing::TestObject<vul::IAppInfoProvider> {
  public:
@@ -303,7 +308,8 @@ class AppInfoModelTest : public QObject {
     model.UpdateAppInfo();  // nothing marked, recomputed just now: nothing read
     QCOMPARE(m_appInfo->calls.load(), reads + 1);
 
-    // A product event marks the model; the timer recomputes and signals what changed, once.
+    // A product event marks the model; the timer recomputes and signals what changed, once. (The one
+    // case that goes through the events thread and the model's own timer.)
     {
       std::lock_guard<std::mutex> lock(m_appInfo->mutex);
       Info().basesInfo.state = 2;
@@ -318,6 +324,21 @@ class AppInfoModelTest : public QObject {
     QCOMPARE(spies.spies[5]->count(), 1);  // infoDatabasesIsError
     QCOMPARE(spies.spies[11]->count(), 1);  // issuesInfo
     QCOMPARE(spies.Total(), 4);
+  }
+
+  // Without events the timer's ticks read the service again once more than a minute has passed.
+  void recomputesAfterAMinute() {
+    AppInfoModel model(&TestClock);
+    model.UpdateAppInfo();  // the first tick after construction recomputes
+    const int reads = m_appInfo->calls.load();
+    g_now += 60;
+    model.UpdateAppInfo();
+    QCOMPARE(m_appInfo->calls.load(), reads);
+    g_now += 1;
+    model.UpdateAppInfo();
+    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    model.UpdateAppInfo();
+    QCOMPARE(m_appInfo->calls.load(), reads + 1);
   }
 
   void policyChangeRecomputes() {
@@ -345,16 +366,17 @@ class AppInfoModelTest : public QObject {
     vul::core::TaskInfo custom = mivo_test::MakeTask(40, u"Custom_40", u"ODS");
     custom.isTemporary = true;
     m_taskManager->tasks.push_back(custom);
-    AppInfoModel model;
+    AppInfoModel model(&TestClock);
     model.UpdateAppInfo();
     QSignalSpy started(&model, &AppInfoModel::customScanStarted);
     const int reads = m_appInfo->calls.load();
 
-    QVERIFY(m_subscriber->Deliver(TaskEvent(40, 0, 6)));  // Starting
-    QTRY_COMPARE(started.count(), 1);
-    QVERIFY(m_subscriber->Deliver(TaskEvent(40, 1, 0)));  // Started after Starting: no second signal
-    QVERIFY(m_subscriber->Deliver(TaskEvent(40, 1, 6)));  // started directly
-    QTRY_COMPARE(started.count(), 2);
+    // The handler as the events thread runs it.
+    QCOMPARE(model.OnEvent(TaskEvent(40, 0, 6)), oxa::sOk);  // Starting
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(model.OnEvent(TaskEvent(40, 1, 0)), oxa::sOk);  // Started after Starting: no second signal
+    QCOMPARE(model.OnEvent(TaskEvent(40, 1, 6)), oxa::sOk);  // started directly
+    QCOMPARE(started.count(), 2);
     // Events of the temporary scan do not mark the model.
     model.UpdateAppInfo();
     QCOMPARE(m_appInfo->calls.load(), reads);

@@ -1,7 +1,8 @@
 // The pop-up model against an in-process events source and task manager: the subscription and its
 // filter, the handler table (the event types that raise a pop-up, the ones dropped for a missing
 // field), the hand-over from the events thread to the GUI thread's timer, and the entry list with
-// its current entry.
+// its current entry. The handler cases run the model's handler and its tick directly, on the test's
+// thread; one test goes through the events thread and the timer.
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -42,8 +43,8 @@ vul::Event MakeEvent(int type, const std::vector<FieldValue>& fields, std::int64
   return event;
 }
 
-// Always accepted, without lines: marks the end of what was delivered before it.
-vul::Event Sentinel() { return MakeEvent(116, {}, 999); }
+// Always accepted, without lines.
+vul::Event NoFieldsEvent() { return MakeEvent(vul::types::EventName::TavServiceChanged, {}, 999); }
 
 // The two composed texts in a form that shows their arguments.
 class ComposedTexts : public QTranslator {
@@ -75,28 +76,13 @@ class PopupsModelTest : public QObject {
         Local(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
   }
 
-  // Delivers the events through the service's subscriber, then a sentinel; the ticks bring the
-  // entries to the shown list. Returns the entries shown before the sentinel's.
-  int DeliverAndDrain(PopupEventsModel& model, const std::vector<vul::Event>& events) {
+  // Runs the events through the model's handler as its events thread would, then one tick of its
+  // timer; the entries that the tick brought to the shown list.
+  static int Apply(PopupEventsModel& model, const std::vector<vul::Event>& events) {
     const int before = model.totalNumberOfEvents();
-    for (const vul::Event& event : events) m_subscriber->Deliver(event);
-    m_subscriber->Deliver(Sentinel());
-    for (int i = 0; i < 500 && model.totalNumberOfEvents() == before; ++i) {
-      QTest::qWait(10);
-      model.UpdatePopupEventsInfo();
-    }
-    // A tick may come between the events thread's entries: keep ticking until no entry has come
-    // for a while, so the sentinel's is in.
-    for (int quiet = 0, last = model.totalNumberOfEvents(); quiet < 30; ++quiet) {
-      QTest::qWait(10);
-      model.UpdatePopupEventsInfo();
-      if (model.totalNumberOfEvents() != last) {
-        last = model.totalNumberOfEvents();
-        quiet = 0;
-      }
-    }
-    // The sentinel is always the last entry.
-    return model.totalNumberOfEvents() - before - 1;
+    for (const vul::Event& event : events) model.OnEvent(event);
+    model.UpdatePopupEventsInfo();
+    return model.totalNumberOfEvents() - before;
   }
 
   struct Line {
@@ -159,7 +145,7 @@ class PopupsModelTest : public QObject {
     Connect();
     model.ResubscribeToProduct();
     QVERIFY(m_subscriber->Subscribed());
-    QCOMPARE(DeliverAndDrain(model, {MakeEvent(8, {{Field::FileName, u"/tmp/x"}})}), 1);
+    QCOMPARE(m_subscriber->ReceiverName(), std::string("PopupEventsModel"));
   }
 
   // Field-driven handlers: which events become entries, with which lines in which emphasis.
@@ -224,7 +210,7 @@ class PopupsModelTest : public QObject {
     }
     PopupEventsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const int shown = DeliverAndDrain(model, {MakeEvent(type, values)});
+    const int shown = Apply(model, {MakeEvent(type, values)});
     if (lineFormats.empty()) {
       QCOMPARE(shown, 0);
       QVERIFY(CountLines("failed to get ") >= 1);  // the missing field's failed check
@@ -265,7 +251,7 @@ class PopupsModelTest : public QObject {
     if (kind == 3) values.push_back({Field::TaskType, oxa::types::variant_t(oxa::types::string8_t("O\xff\xfeS"))});
     if (kind == 4) values.push_back({Field::TaskType, std::uint32_t(7)});
     PopupEventsModel model;
-    QCOMPARE(DeliverAndDrain(model, {MakeEvent(6, values)}), 1);
+    QCOMPARE(Apply(model, {MakeEvent(6, values)}), 1);
     QCOMPARE(model.currentEventIdx(), 0);
     QCOMPARE(model.tabId(), tabId);
     QCOMPARE(model.rowCount(), 2);
@@ -291,7 +277,7 @@ class PopupsModelTest : public QObject {
     if (acceptanceKind == 4) values.push_back({Field::TavAcceptance, u"1"});
     if (acceptanceKind == 5) values.push_back({Field::TavAcceptance, true});
     PopupEventsModel model;
-    QCOMPARE(DeliverAndDrain(model, {MakeEvent(89, values)}), 1);
+    QCOMPARE(Apply(model, {MakeEvent(89, values), NoFieldsEvent()}), 2);
     const std::vector<Line> lines = Lines(model);
     QCOMPARE(static_cast<int>(lines.size()), statementLink ? 2 : 1);
     if (statementLink) {
@@ -336,7 +322,7 @@ class PopupsModelTest : public QObject {
       m_taskManager->statistics = {statistic};
     }
     PopupEventsModel model;
-    const int shown = DeliverAndDrain(
+    const int shown = Apply(
         model, {MakeEvent(1, {{Field::TaskId, std::uint64_t(1001)}, {Field::TaskState, std::uint32_t(state)}})});
     QCOMPARE(m_taskManager->CountCalls("GetStatistic "), !text.isEmpty() ? 1 : 0);
     if (text.isEmpty()) {
@@ -369,7 +355,7 @@ class PopupsModelTest : public QObject {
     std::vector<FieldValue> values{{Field::TaskState, std::uint32_t(6)}};
     if (withId) values.push_back({Field::TaskId, std::uint64_t(1001)});
     PopupEventsModel model;
-    QCOMPARE(DeliverAndDrain(model, {MakeEvent(1, values)}), 0);
+    QCOMPARE(Apply(model, {MakeEvent(1, values)}), 0);
     QCOMPARE(CountLines(trace.toStdString()), 1);
   }
 
@@ -394,7 +380,7 @@ class PopupsModelTest : public QObject {
     QFETCH(uint, tabId);
     const std::u16string type = taskType.toStdU16String();
     PopupEventsModel model;
-    const int shown = DeliverAndDrain(model, {MakeEvent(24, {{Field::TaskType, type.c_str()},
+    const int shown = Apply(model, {MakeEvent(24, {{Field::TaskType, type.c_str()},
                                                              {Field::TaskName, u"Firewall task"},
                                                              {Field::TaskNotStartedReason, std::uint32_t(reason)},
                                                              {Field::TaskId, std::uint64_t(taskId)}})});
@@ -426,7 +412,7 @@ class PopupsModelTest : public QObject {
     if (missing != Field::TaskNotStartedReason) values.push_back({Field::TaskNotStartedReason, std::uint32_t(1)});
     if (missing != Field::TaskId) values.push_back({Field::TaskId, std::uint64_t(99)});
     PopupEventsModel model;
-    QCOMPARE(DeliverAndDrain(model, {MakeEvent(24, values)}), 0);
+    QCOMPARE(Apply(model, {MakeEvent(24, values)}), 0);
     QCOMPARE(CountLines(trace.toStdString()), 1);
   }
 
@@ -452,8 +438,8 @@ class PopupsModelTest : public QObject {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     std::vector<vul::Event> events;
     for (int i = 0; i < 3; ++i) events.push_back(MakeEvent(8, {{Field::FileName, u"/tmp/a"}}, i + 1));
-    QCOMPARE(DeliverAndDrain(model, events), 3);  // and the sentinel: 4 entries
-    QCOMPARE(model.totalNumberOfEvents(), 4);
+    events.push_back(NoFieldsEvent());
+    QCOMPARE(Apply(model, events), 4);
     QSignalSpy current(&model, &PopupEventsModel::currentEventIdxChanged);
     QSignalSpy total(&model, &PopupEventsModel::totalNumberOfEventsChanged);
 
@@ -498,8 +484,7 @@ class PopupsModelTest : public QObject {
   void cleaningKeepsWhatIsStillQueued() {
     PopupEventsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(DeliverAndDrain(model, {}), 0);
-    QCOMPARE(model.totalNumberOfEvents(), 1);
+    QCOMPARE(Apply(model, {NoFieldsEvent()}), 1);
     model.AddNewEvent(PopupEventsModel::MakeEventDescription(MakeEvent(8, {}), {}));
     model.AddNewEvent(PopupEventsModel::MakeEventDescription(MakeEvent(9, {}), {}));
     model.CleanPopupModel();

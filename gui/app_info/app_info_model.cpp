@@ -17,6 +17,7 @@
 #include "vul_utils/app_info.h"
 #include "vul_utils/event.h"
 #include "vul_utils/event_filter.h"
+#include "vul_utils/event_names.h"
 
 namespace vul::gui {
 
@@ -82,10 +83,20 @@ void AppInfoModel::DangerInfo::Add(DangerLevel newLevel) {
 
 const std::map<int, AppInfoModel::Handler>& AppInfoModel::HandlerTable() {
   static const std::map<int, Handler> table = [] {
+    using Type = vul::types::EventName;
     std::map<int, Handler> t;
-    t[1] = &AppInfoModel::OnTaskStateChanged;
-    for (int type : {4, 5, 6, 15, 16, 17, 19, 23, 28, 33, 34, 51, 52, 59, 60, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
-                     77, 78, 81, 82, 86})
+    t[Type::TaskStateChanged] = &AppInfoModel::OnTaskStateChanged;
+    // Everything else that can change what the main window shows marks the model.
+    for (Type::Type type :
+         {Type::TaskCreated, Type::TaskDeleted, Type::ThreatDetected, Type::ObjectRemovedFromBackup,
+          Type::ObjectRestoredFromBackup, Type::ObjectSavedToBackup, Type::OtherObjectDetected,
+          Type::ApplicationSettingsChanged, Type::BasesApplied, Type::BasesAreTotallyOutOfDate,
+          Type::BasesAreOutOfDate, Type::BasesCorrupted, Type::IllegalUpdate, Type::BackupSizeLimitReached,
+          Type::BackupObjectRemovedSoon, Type::SystemIntegrityIssue, Type::SystemIntegrityOk, Type::BaselineBuilt,
+          Type::SystemIntegrityMonitorAlarmOverflow, Type::ObjectIntegrityCannotBeChecked,
+          Type::IntegrityMonitorError, Type::EncryptionDetected, Type::HostBlocked, Type::HostNotBlocked,
+          Type::HostUnblocked, Type::NetworkActivityAllowed, Type::NetworkActivityBlocked, Type::PatchDownloaded,
+          Type::PatchInstalled, Type::ProductModuleInstalled})
       t[type] = &AppInfoModel::OnAppSettingsChanged;
     return t;
   }();

@@ -290,21 +290,26 @@ int PopupEventsModel::rowCount(const QModelIndex& parent) const {
 QVariant PopupEventsModel::data(const QModelIndex& index, int role) const {
   OXA_TRACE_VERBOSE(GetTracer(), "virtual QVariant vul::gui::PopupEventsModel::data(const QModelIndex&, int) const");
   try {
-    int eventType = 0;
-    EventFieldInfo line;
     {
       std::lock_guard<std::mutex> lock(m_shownMutex);
       if (m_currentEventIdx < 0 || static_cast<std::size_t>(m_currentEventIdx) >= m_shownEvents.size()) {
         OXA_TRACE_ERROR(GetTracer(), "Event index " << m_currentEventIdx << " is out of range");
         return QVariant();
       }
-      const EventDescription& entry = m_shownEvents[static_cast<std::size_t>(m_currentEventIdx)];
-      if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= entry.fields.size()) {
-        OXA_TRACE_ERROR(GetTracer(), "Index " << index.row() << " is out of range");
-        return QVariant();
-      }
+    }
+    // Outside the lock: the check counts the rows, which takes it.
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+      OXA_TRACE_ERROR(GetTracer(), "Index " << index.row() << " is out of range");
+      return QVariant();
+    }
+    int eventType = 0;
+    EventFieldInfo line;
+    {
+      // The GUI thread is the only writer, and this is it: the entry is still the one checked.
+      std::lock_guard<std::mutex> lock(m_shownMutex);
+      const EventDescription& entry = m_shownEvents.at(static_cast<std::size_t>(m_currentEventIdx));
       eventType = static_cast<int>(entry.event.type);
-      line = entry.fields[static_cast<std::size_t>(index.row())];
+      line = entry.fields.at(static_cast<std::size_t>(index.row()));
     }
     switch (role) {
       case eventName:

@@ -59,7 +59,7 @@ class PopupEventsModel : public QAbstractListModel {
   Q_ENUM(InfoFormat)
   enum PopupEventType { ScanResultEvent = 1, NoFieldsEvent = 116, CommonEvent = 117 };
   Q_ENUM(PopupEventType)
-  enum PopupEventRoles { eventName = 257, fieldName, fieldValue, fieldFormat };
+  enum PopupEventRoles { eventName = Qt::UserRole + 1, fieldName, fieldValue, fieldFormat };
   Q_ENUM(PopupEventRoles)
 
   // At most this many entries wait in each list; beyond it the oldest go. A user steps through a

@@ -67,9 +67,7 @@ int ComponentsInfoModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ComponentsInfoModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.parent().isValid() || index.column() != 0 || index.row() < 0 ||
-      index.row() >= m_components.size())
-    return QVariant();
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return QVariant();
   return GetInfoByRole(m_components.at(index.row()), role);
 }
 

@@ -37,8 +37,10 @@ std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::s
     }
     if (cmd == "emit-task-event") {
         if (!request["id"].isUInt64()) return ControlReply(false, "\"id\" must be a number");
-        const Json::Value type = request.get("type", 1);
-        if (!type.isUInt() || (type.asUInt() != 1 && type.asUInt() != 4 && type.asUInt() != 5))
+        using Type = vul::types::EventName;
+        const Json::Value type = request.get("type", Type::TaskStateChanged);
+        if (!type.isUInt() || (type.asUInt() != Type::TaskStateChanged && type.asUInt() != Type::TaskCreated &&
+                               type.asUInt() != Type::TaskDeleted))
             return ControlReply(false, "\"type\" must be 1, 4 or 5");
         TaskChange change;
         change.eventType = type.asUInt();

@@ -284,7 +284,7 @@ bool TaskWorld::SetState(std::uint64_t id, std::uint32_t state, TaskChange& chan
     std::lock_guard<std::mutex> lock(m_mutex);
     for (WorldTask& task : m_state.tasks) {
         if (task.info.taskId != id) continue;
-        change.eventType = 1;
+        change.eventType = vul::types::EventName::TaskStateChanged;
         change.previousState = task.info.state;
         task.info.state = state;
         change.task = task.info;
@@ -381,13 +381,13 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
     case TaskCommand::Delete: {
         // Only temporary tasks may go; the predefined ones stay.
         if (!task.info.isTemporary) return oxa::errAccessDenied;
-        change.eventType = 5;
+        change.eventType = vul::types::EventName::TaskDeleted;
         change.task = task.info;
         m_state.tasks.erase(m_state.tasks.begin() + (found - m_state.tasks.data()));
         return oxa::sOk;
     }
     }
-    change.eventType = 1;
+    change.eventType = vul::types::EventName::TaskStateChanged;
     change.task = task.info;
     return oxa::sOk;
 }

@@ -29,6 +29,7 @@
 #include "gui/task_manager/task_info.h"
 #include "gui/task_manager/task_statistics.h"
 #include "oxa/result.h"
+#include "vul_utils/event_names.h"
 #include "oxa/vector.h"
 
 namespace mivo::standin {
@@ -46,7 +47,7 @@ enum class TaskCommand { Start, Stop, Pause, Resume, Delete };
 
 // A state change that the service announces as an event.
 struct TaskChange {
-    std::uint32_t eventType = 1;  // TaskStateChanged; TaskDeleted 5
+    std::uint32_t eventType = vul::types::EventName::TaskStateChanged;  // or TaskCreated, TaskDeleted
     vul::core::TaskInfo task;
     std::uint32_t previousState = 7;
 };

@@ -118,7 +118,7 @@ int FakePopupEventsModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FakePopupEventsModel::data(const QModelIndex& index, int role) const {
-    if (index.row() < 0 || index.row() >= rowCount())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
     const QVariantMap& entry = m_entries[static_cast<std::size_t>(m_current)];
     const QVariantMap line = entry.value("lines").toList().at(index.row()).toMap();

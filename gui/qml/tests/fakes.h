@@ -162,7 +162,7 @@ public:
     Q_ENUM(InfoFormat)
     enum PopupEventType { ScanResultEvent = 1, NoFieldsEvent = 116, CommonEvent = 117 };
     Q_ENUM(PopupEventType)
-    enum PopupEventRoles { eventName = 257, fieldName, fieldValue, fieldFormat };
+    enum PopupEventRoles { eventName = Qt::UserRole + 1, fieldName, fieldValue, fieldFormat };
     Q_ENUM(PopupEventRoles)
 
     using QAbstractListModel::QAbstractListModel;

@@ -57,11 +57,14 @@ class ComponentsInfoModelTest : public QObject {
     QCOMPARE(errors, 1);
   }
 
-  void indexOutsideTheRowsGivesAnInvalidValue() {
+  void indexOutsideTheRowsOrTheModelGivesAnInvalidValue() {
     ComponentsInfoModel model;
     QVERIFY(!model.data(QModelIndex(), ComponentsInfoModel::componentId).isValid());
     QVERIFY(!model.data(model.index(14, 0), ComponentsInfoModel::componentId).isValid());
     QVERIFY(!model.data(model.index(-1, 0), ComponentsInfoModel::componentId).isValid());
+    // Another model's index, however good a row it names.
+    ComponentsInfoModel other;
+    QVERIFY(!model.data(other.index(3, 0), ComponentsInfoModel::componentId).isValid());
   }
 
   void statisticModelIsNone() {

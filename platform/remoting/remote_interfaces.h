@@ -8,7 +8,6 @@
 // app_info_provider_proxy.h for a small one).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>

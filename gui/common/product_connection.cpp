@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -30,11 +31,15 @@ ProductConnection::ProductConnection(oxa::IServiceLocator* localSl, const vul::l
     : ProductConnection(localSl, startupData, &CreateOxaRemoteClient, parent) {}
 
 ProductConnection::ProductConnection(oxa::IServiceLocator* localSl, const vul::loader::StartupData& startupData,
-                                     RemoteClientFactory remoteClientFactory, QObject* parent)
+                                     RemoteClientFactory remoteClientFactory, QObject* parent, int probeRetryMs)
     : QObject(parent),
       m_localSl(localSl),
       m_startupData(startupData),
-      m_remoteClientFactory(std::move(remoteClientFactory)) {
+      m_remoteClientFactory(std::move(remoteClientFactory)),
+      m_probe(m_remoteClientFactory, localSl, startupData.controlSocketPath, probeRetryMs, [this] {
+        // The probe's thread hands over to the GUI thread, which takes the link on.
+        QMetaObject::invokeMethod(this, &ProductConnection::onTimer, Qt::QueuedConnection);
+      }) {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo,
             "vul::gui::ProductConnection::ProductConnection(oxa::IServiceLocator*, const vul::loader::StartupData&, "
             "QObject*)");
@@ -46,6 +51,7 @@ ProductConnection::ProductConnection(oxa::IServiceLocator* localSl, const vul::l
 
 ProductConnection::~ProductConnection() {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "virtual vul::gui::ProductConnection::~ProductConnection()");
+  m_probe.Stop();
   // Going away is not a change of the link that QML should see: no NOTIFY signal here.
   m_connected = false;
   delete m_timer;
@@ -56,11 +62,21 @@ ProductConnection::~ProductConnection() {
 }
 
 bool ProductConnection::CheckConnection() {
+  std::uint64_t generation = 0;
+  return Check(generation);
+}
+
+bool ProductConnection::Check(std::uint64_t& generation) {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "bool vul::gui::ProductConnection::CheckConnection()" << "()");
   QMutexLocker locker(&m_lock);
   try {
     if (!m_remoteClient) {
       m_remoteSl = nullptr;
+      if (m_linkDown) {
+        // The probe reconnects; the caller does not wait for a service that may not answer.
+        m_probe.Start();
+        return false;
+      }
       if (m_remoteClientFactory) m_remoteClient = m_remoteClientFactory(m_localSl.get());
       if (!m_remoteClient) {
         oxa::CheckFailedException failure(kSource, kConnectLine);
@@ -69,19 +85,24 @@ bool ProductConnection::CheckConnection() {
       }
       const result_t connected = m_remoteClient->Initialize(m_startupData.controlSocketPath);
       if (OXA_FAILED(connected)) {
+        // A service that takes the connection and never greets it would hold every check as long.
+        if (connected == oxa::errOperationTimeout) TakeLinkAsDown();
         oxa::CheckResultFailedException failure(kSource, kConnectLine, connected);
         failure << "Cannot connect to service";
         throw failure;
       }
+      ++m_generation;
     }
     oxa::objptr_t<oxa::IServiceLocator> remoteSl = m_remoteClient->GetRemoteServiceLocator();
     if (remoteSl) {
       m_remoteSl = std::move(remoteSl);
+      generation = m_generation;
       return true;
     }
     OXA_TRACE(GetTracer(), oxa::traceLevelError, "Connection lost or can`t be established.");
-    // The stale locator stays cached until the next check makes a new client.
+    // The stale locator stays cached until the next check; its calls fail at once.
     m_remoteClient.reset();
+    TakeLinkAsDown();
     return false;
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), nullptr);
@@ -89,6 +110,19 @@ bool ProductConnection::CheckConnection() {
     m_remoteClient.reset();
     return false;
   }
+}
+
+void ProductConnection::TakeLinkAsDown() {
+  m_linkDown = true;
+  m_probe.Start();
+}
+
+void ProductConnection::AdoptProbedClient() {
+  if (!m_linkDown || m_remoteClient) return;
+  m_remoteClient = m_probe.TakeClient();
+  if (!m_remoteClient) return;
+  m_linkDown = false;
+  ++m_generation;
 }
 
 oxa::objptr_t<oxa::IServiceLocator> ProductConnection::GetRemoteServiceLocator() {
@@ -134,21 +168,31 @@ qint32 ProductConnection::GetUserRole() {
 
 void ProductConnection::onTimer() {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "void vul::gui::ProductConnection::onTimer()" << "()");
-  const bool ok = CheckConnection();
-  if (ok && m_connected) {
+  {
+    QMutexLocker locker(&m_lock);
+    AdoptProbedClient();
+  }
+  std::uint64_t generation = 0;
+  const bool ok = Check(generation);
+  if (ok && m_connected && generation == m_shownGeneration) {
     OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "Connection with product successfully checked");
-  } else if (ok) {
-    OXA_TRACE(GetTracer(), oxa::traceLevelImportant, "Established connection with product");
-    m_connected = true;
-    SetIsConnectedToProduct(true);
-    const qint32 role = GetUserRole();
-    if (role == 0) OXA_TRACE(GetTracer(), oxa::traceLevelError, "GUI does not have access to the product");
-    SetCurrentUserRole(role);
   } else if (m_connected) {
+    // Lost, or renewed underneath since the tick that showed it: either way the link that the pages
+    // and their subscriptions belong to is gone.
     OXA_TRACE(GetTracer(), oxa::traceLevelError, "Connection to service lost!");
     m_connected = false;
     SetIsConnectedToProduct(false);
     SetCurrentUserRole(0);
+    // A new link is up already: it is shown on the next turn of the event loop, not a second later.
+    if (ok) QTimer::singleShot(0, this, &ProductConnection::onTimer);
+  } else if (ok) {
+    OXA_TRACE(GetTracer(), oxa::traceLevelImportant, "Established connection with product");
+    m_connected = true;
+    m_shownGeneration = generation;
+    SetIsConnectedToProduct(true);
+    const qint32 role = GetUserRole();
+    if (role == 0) OXA_TRACE(GetTracer(), oxa::traceLevelError, "GUI does not have access to the product");
+    SetCurrentUserRole(role);
   } else {
     OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "Still no connection to product service.");
   }

@@ -132,6 +132,13 @@ struct FakeLink {
     std::lock_guard<std::mutex> lock(mutex);
     serviceUp = up;
   }
+  // How many clients the thread has made.
+  int CreatedOn(std::thread::id thread) {
+    std::lock_guard<std::mutex> lock(mutex);
+    int count = 0;
+    for (const std::thread::id& creator : creatorThreads) count += creator == thread ? 1 : 0;
+    return count;
+  }
 };
 
 // One connection: a remote locator of its own, made when it connects and dropped with it, so that

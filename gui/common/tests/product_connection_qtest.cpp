@@ -1,12 +1,15 @@
 // The product connection against an in-process service and framework connection: what it publishes
-// and traces as the service comes and goes, and how requests from other threads share its link.
+// and traces as the service comes and goes, how requests from other threads share its link, and how
+// a lost link comes back through the background probe, shown once per renewal.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTimer>
@@ -37,6 +40,26 @@ class SignalLog : public QObject {
   QStringList entries;
 };
 
+// The shell's part in miniature: every change of either property resets the pages, and a reset to
+// the main window (connected with a role) subscribes the receivers anew.
+class PageResets : public QObject {
+ public:
+  explicit PageResets(ProductConnection& connection) {
+    auto reset = [this, &connection] {
+      if (connection.isConnectedToProduct() && connection.currentUserRole() != 0) ++resubscriptions;
+    };
+    connect(&connection, &ProductConnection::isConnectedToProductChanged, this, reset);
+    connect(&connection, &ProductConnection::currentUserRoleChanged, this, reset);
+  }
+  int resubscriptions = 0;
+};
+
+// Short, so that the probe's retries do not slow the tests down.
+constexpr int kProbeRetryMs = 10;
+
+// Who finds a broken link first.
+enum Order { TickFindsTheLoss, RequestsBeforeTheTick, ProbeBeforeAnyTick };
+
 }  // namespace
 
 class ProductConnectionTest : public QObject {
@@ -48,8 +71,15 @@ class ProductConnectionTest : public QObject {
 
   std::unique_ptr<ProductConnection> MakeConnection() {
     return std::make_unique<ProductConnection>(TestGuiApp::Instance().locator.get(), m_startupData,
-                                               mivo_test::MakeFakeFactory(m_link));
+                                               mivo_test::MakeFakeFactory(m_link), nullptr, kProbeRetryMs);
   }
+  // The same without its own timer, so that only the test and the probe run ticks.
+  std::unique_ptr<ProductConnection> MakeUntimedConnected(std::uint32_t role) {
+    auto connection = MakeConnected(role);
+    connection->findChild<QTimer*>()->stop();
+    return connection;
+  }
+  int CreatedHere() { return m_link->CreatedOn(std::this_thread::get_id()); }
   // A connection that the first tick found up, with the given role.
   std::unique_ptr<ProductConnection> MakeConnected(std::uint32_t role) {
     m_link->service.productInfo->role = role;
@@ -207,7 +237,7 @@ class ProductConnectionTest : public QObject {
     QCOMPARE(log.entries, QStringList({"connected=0 role=4", "role=0"}));
     QCOMPARE(CountLines("Connection lost or can`t be established."), 1);
     QCOMPARE(CountLines("Connection to service lost!"), 1);
-    QCOMPARE(m_link->destroyed.load(), 1);
+    QVERIFY(m_link->destroyed.load() >= 1);
 
     // The next check, with the service still away, keeps nothing.
     QVERIFY(!connection->GetRemoteServiceLocator());
@@ -225,7 +255,7 @@ class ProductConnectionTest : public QObject {
     // The request's own check drops the client but keeps the locator it had.
     const oxa::objptr_t<oxa::IServiceLocator> stale = connection->GetRemoteServiceLocator();
     QCOMPARE(stale.get(), before.get());
-    QCOMPARE(m_link->destroyed.load(), 1);
+    QVERIFY(m_link->destroyed.load() >= 1);
     QCOMPARE(connection->isConnectedToProduct(), true);
 
     // The next check drops it.
@@ -240,11 +270,104 @@ class ProductConnectionTest : public QObject {
     m_link->SetServiceUp(false);
     connection->onTimer();
     m_link->service.productInfo->role = 2;
-    m_link->SetServiceUp(true);
     SignalLog log(*connection);
-    connection->onTimer();
-    QCOMPARE(log.entries, QStringList({"connected=1 role=0", "role=2"}));
+    m_link->SetServiceUp(true);
+    QTRY_COMPARE_WITH_TIMEOUT(log.entries, QStringList({"connected=1 role=0", "role=2"}), 10000);
     QCOMPARE(m_link->service.productInfo->calls.load(), 2);
+  }
+
+  // Once the link is lost nothing waits for the service on its caller's thread: no check makes a
+  // client there, requests get no locator (the application's "No connection to product") and the
+  // ticks publish nothing new; the probe alone connects, and the tick it wakes takes its client on.
+  void aLostLinkIsRenewedByTheProbeAlone() {
+    auto connection = MakeConnected(4);
+    m_link->SetServiceUp(false);
+    connection->onTimer();
+    const int madeHere = CreatedHere();
+    int madeByWorker = -1;
+    bool workerGotLocator = true;
+    std::thread worker([&] {
+      workerGotLocator = static_cast<bool>(connection->GetRemoteServiceLocator());
+      madeByWorker = m_link->CreatedOn(std::this_thread::get_id());
+    });
+    worker.join();
+    QVERIFY(!workerGotLocator);
+    QCOMPARE(madeByWorker, 0);
+    for (int tick = 0; tick < 3; ++tick) connection->onTimer();
+    QVERIFY(!connection->GetRemoteServiceLocator());
+    QCOMPARE(CreatedHere(), madeHere);
+    QCOMPARE(connection->isConnectedToProduct(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(m_link->created.load() > madeHere + 1, 10000);  // the probe keeps trying
+
+    SignalLog log(*connection);
+    m_link->SetServiceUp(true);
+    QTRY_COMPARE_WITH_TIMEOUT(log.entries, QStringList({"connected=1 role=0", "role=4"}), 10000);
+    QCOMPARE(CreatedHere(), madeHere);
+    QVERIFY(connection->GetRemoteServiceLocator());
+    QCOMPARE(CountLines("The product service answers again"), 1);
+  }
+
+  // A service that takes the connection but never greets it holds the first check for a whole
+  // deadline; the link is then down, and the next checks do not wait again.
+  void aConnectionNeverGreetedTakesTheLinkDown() {
+    m_link->SetServiceUp(false);
+    m_link->connectFailure = oxa::errOperationTimeout;
+    auto connection = MakeConnection();
+    connection->onTimer();
+    QCOMPARE(CreatedHere(), 1);
+    QCOMPARE(CountLines("Cannot connect to service: 0x80000221"), 1);
+    connection->onTimer();
+    QVERIFY(!connection->GetRemoteServiceLocator());
+    QCOMPARE(CreatedHere(), 1);
+
+    SignalLog log(*connection);
+    m_link->SetServiceUp(true);
+    QTRY_COMPARE_WITH_TIMEOUT(log.entries, QStringList({"connected=1 role=0"}), 10000);
+  }
+
+  // Whichever check finds the broken link first, the window lets go of the old link and shows the
+  // new one: one reset to the main window, so one resubscription, per renewal. A model's request
+  // may find the loss between two ticks, and another request ask again before the next tick; or the
+  // probe may have the new link before any tick ran, so that no tick ever saw the link down.
+  void eachRenewalIsShownOnce_data() {
+    QTest::addColumn<int>("order");
+    QTest::newRow("the tick finds the loss") << int(TickFindsTheLoss);
+    QTest::newRow("requests find the loss and ask again") << int(RequestsBeforeTheTick);
+    QTest::newRow("the probe renews before any tick") << int(ProbeBeforeAnyTick);
+  }
+  void eachRenewalIsShownOnce() {
+    QFETCH(int, order);
+    auto connection = MakeUntimedConnected(4);
+    SignalLog log(*connection);
+    PageResets pages(*connection);
+    auto request = [&connection] {
+      bool got = false;
+      std::thread([&] { got = static_cast<bool>(connection->GetRemoteServiceLocator()); }).join();
+      return got;
+    };
+    for (int renewal = 1; renewal <= 2; ++renewal) {
+      m_link->SetServiceUp(false);
+      if (order == TickFindsTheLoss) {
+        connection->onTimer();
+        QCOMPARE(connection->isConnectedToProduct(), false);
+        m_link->SetServiceUp(true);
+      } else {
+        request();
+        m_link->SetServiceUp(true);
+        QCOMPARE(connection->isConnectedToProduct(), true);
+        if (order == RequestsBeforeTheTick) {
+          QVERIFY(!request());
+          connection->onTimer();
+        }
+      }
+      QTRY_COMPARE_WITH_TIMEOUT(pages.resubscriptions, renewal, 10000);
+      QCOMPARE(connection->currentUserRole(), 4);
+      QTest::qWait(50);
+      connection->onTimer();
+      QCOMPARE(pages.resubscriptions, renewal);
+    }
+    const QStringList renewal({"connected=0 role=4", "role=0", "connected=1 role=0", "role=4"});
+    QCOMPARE(log.entries, renewal + renewal);
   }
 
   void aRequestBetweenTicksMakesTheClientOnItsThread() {
@@ -268,9 +391,9 @@ class ProductConnectionTest : public QObject {
     QCOMPARE(m_link->created.load(), 1);  // the tick found the client the request made
   }
 
-  // Threads keep using the locators they were handed while checks elsewhere drop and re-create the
-  // link: each holds its own reference, so none touches a released locator (the sanitizer build
-  // would report it).
+  // Threads keep using the locators they were handed while checks elsewhere drop the link and the
+  // probe and the ticks make it anew: each holds its own reference, so none touches a released
+  // locator (the sanitizer build would report it).
   void handedOutLocatorsOutliveTheLink() {
     auto connection = MakeConnection();
     std::atomic<bool> stop{false};
@@ -288,10 +411,18 @@ class ProductConnectionTest : public QObject {
         }
       });
     }
-    for (int round = 0; round < 200; ++round) {
-      m_link->SetServiceUp(round % 2 == 0);
+    for (int round = 0; round < 100; ++round) {
+      m_link->SetServiceUp(true);
+      QElapsedTimer waited;
+      waited.start();
+      while (!connection->isConnectedToProduct() && waited.elapsed() < 10000) {
+        connection->onTimer();
+        QTest::qWait(1);
+      }
+      QVERIFY(connection->isConnectedToProduct());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      m_link->SetServiceUp(false);
       connection->onTimer();
-      std::this_thread::yield();
     }
     stop = true;
     for (std::thread& worker : workers) worker.join();

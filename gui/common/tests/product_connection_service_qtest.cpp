@@ -1,11 +1,15 @@
 // The product link against the stand-in protection service over its socket: the framework's remote
 // client, the role the service grants, events from the service to a model's thread, a dropped and
-// renewed link, and the service going away.
+// renewed link, a service that stops answering and answers again, and the service going away.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStringList>
@@ -13,6 +17,7 @@
 #include <QtTest>
 
 #include "gui/common/events_processor.h"
+#include "gui/common/policy_queries.h"
 #include "gui/common/product_connection.h"
 #include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
@@ -75,6 +80,42 @@ class ServiceEventsModel : public QObject {
   oxa::objptr_t<EventsProcessor> m_processor;
 };
 
+// The shell's part in miniature: every change of either property resets the pages, and a reset to
+// the main window (connected with a role) subscribes the model anew, as its page would.
+class ServicePages : public QObject {
+ public:
+  ServicePages(ProductConnection& connection, ServiceEventsModel& model) {
+    auto reset = [this, &connection, &model] {
+      if (!connection.isConnectedToProduct() || connection.currentUserRole() == 0) return;
+      ++resubscriptions;
+      subscribed = OXA_SUCCEEDED(model.Subscribe());
+    };
+    connect(&connection, &ProductConnection::isConnectedToProductChanged, this, reset);
+    connect(&connection, &ProductConnection::currentUserRoleChanged, this, reset);
+  }
+  int resubscriptions = 0;
+  bool subscribed = false;
+};
+
+// How late a 20 ms timer on the GUI thread gets at worst: the longest the thread was held.
+class GuiThreadWatch : public QObject {
+ public:
+  GuiThreadWatch() {
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+      longestMs = std::max(longestMs, m_sinceTick.restart() - kIntervalMs);
+    });
+    m_sinceTick.start();
+    m_timer.start(kIntervalMs);
+  }
+  static constexpr qint64 kIntervalMs = 20;
+  qint64 longestMs = 0;
+
+ private:
+  QTimer m_timer;
+  QElapsedTimer m_sinceTick;
+};
+
 class ProductConnectionServiceTest : public QObject {
   Q_OBJECT
 
@@ -94,6 +135,19 @@ class ProductConnectionServiceTest : public QObject {
     TestGuiApp::Instance().SetProductConnection(connection);
     return connection;
   }
+  // The receivers that the service lists.
+  QStringList Subscriptions() {
+    QStringList names;
+    for (const QJsonValue& entry : m_service.Command({"status"}).value("subscriptions").toArray())
+      names << entry.toObject().value("name").toString();
+    return names;
+  }
+  // A query the pages make on the GUI thread every second.
+  static void AskTaskRights() {
+    bool local = false;
+    bool group = false;
+    (void)vul::gui::policy::IsUserManageTasksAllowed(local, group);
+  }
 
  private slots:
   void initTestCase() {
@@ -102,7 +156,10 @@ class ProductConnectionServiceTest : public QObject {
   }
   void cleanupTestCase() { m_service.Stop(); }
   void init() { TestGuiApp::Instance().tracer->Clear(); }
-  void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }
+  void cleanup() {
+    TestGuiApp::Instance().SetProductConnection(nullptr);
+    Control({"resume"});
+  }
 
   void noServiceOnTheSocket() {
     vul::loader::StartupData elsewhere;
@@ -178,6 +235,104 @@ class ProductConnectionServiceTest : public QObject {
     QCOMPARE(Emit(700, 3), 3);
     QTRY_COMPARE_WITH_TIMEOUT(model.applied.size(), std::size_t(3), 20000);
     QCOMPARE(model.applied, std::vector<std::int64_t>({700, 701, 702}));
+    model.Unsubscribe();
+    QVERIFY(Control({"set-role", "default"}));
+  }
+
+  // The service stops answering while the window runs as it does: its own timer, and a query on the
+  // GUI thread every second. The call that runs into the hang waits one deadline; from then on calls
+  // fail at once, the window shows the loss, and the probe's attempts on the hung service renew
+  // nothing. Once the service answers, the link, the pages and the subscription are back within 2 s,
+  // and the GUI thread was never held for 2 s or more in a row.
+  void aHungServiceNeverHoldsTheGuiThread() {
+    QVERIFY(Control({"set-role", "1"}));
+    ProductConnection* connection = InstallConnection();
+    ServiceEventsModel model;
+    ServicePages pages(*connection, model);
+    connection->onTimer();
+    QVERIFY(pages.subscribed);
+    QTimer rightsQuery;
+    connect(&rightsQuery, &QTimer::timeout, this, &ProductConnectionServiceTest::AskTaskRights);
+    rightsQuery.start(1000);
+    GuiThreadWatch watch;
+    QTest::qWait(1500);
+
+    QVERIFY(Control({"hang"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!connection->isConnectedToProduct(), 20000);
+    QElapsedTimer call;
+    call.start();
+    try {
+      NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
+      QFAIL("a locator while the link is down");
+    } catch (const oxa::RuntimeError&) {
+    }
+    QVERIFY2(call.elapsed() < 500, qPrintable(QString("a call took %1 ms to fail").arg(call.elapsed())));
+    // Long enough for several attempts of the probe against the hung service.
+    QTest::qWait(4000);
+    QVERIFY(!connection->isConnectedToProduct());
+    QCOMPARE(pages.resubscriptions, 1);
+
+    QVERIFY(Control({"resume"}));
+    QElapsedTimer back;
+    back.start();
+    QTRY_VERIFY_WITH_TIMEOUT(pages.resubscriptions == 2 && pages.subscribed, 20000);
+    const qint64 backMs = back.elapsed();
+    qInfo("the GUI thread was held %lld ms at most; the window was back %lld ms after the service answered",
+          static_cast<long long>(watch.longestMs), static_cast<long long>(backMs));
+    QCOMPARE(connection->currentUserRole(), 1);
+    QVERIFY2(backMs <= 2000, qPrintable(QString("the window came back %1 ms after the service").arg(backMs)));
+    QVERIFY2(watch.longestMs < 2000, qPrintable(QString("the GUI thread was held %1 ms").arg(watch.longestMs)));
+    QVERIFY(Subscriptions().contains("ServiceEventsModel"));
+    QCOMPARE(Emit(800, 2), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.applied, std::vector<std::int64_t>({800, 801}), 20000);
+    model.Unsubscribe();
+    QVERIFY(Control({"set-role", "default"}));
+  }
+
+  // Who finds the link that the hang broke: the timer's check, or a model's request from its own
+  // thread between two ticks (nothing else runs on the GUI thread in between, so the order holds),
+  // followed by another request once the service answers again. Either way the window resubscribes
+  // exactly once when the service answers, and the service lists the receiver again.
+  void aHungLinkIsRenewedAndResubscribedOnce_data() {
+    QTest::addColumn<bool>("tickFindsTheLoss");
+    QTest::newRow("the tick finds the loss") << true;
+    QTest::newRow("requests find the loss and ask again") << false;
+  }
+  void aHungLinkIsRenewedAndResubscribedOnce() {
+    QFETCH(bool, tickFindsTheLoss);
+    QVERIFY(Control({"set-role", "2"}));
+    ProductConnection* connection = InstallConnection();
+    ServiceEventsModel model;
+    ServicePages pages(*connection, model);
+    connection->onTimer();
+    QVERIFY(pages.subscribed);
+    QTRY_VERIFY_WITH_TIMEOUT(Subscriptions().contains("ServiceEventsModel"), 20000);
+
+    QVERIFY(Control({"hang"}));
+    AskTaskRights();  // waits out the deadline and breaks the link
+    auto request = [connection] {
+      bool got = false;
+      std::thread([&] { got = static_cast<bool>(connection->GetRemoteServiceLocator()); }).join();
+      return got;
+    };
+    if (tickFindsTheLoss) {
+      connection->onTimer();
+      QVERIFY(!connection->isConnectedToProduct());
+      QVERIFY(Control({"resume"}));
+    } else {
+      request();
+      QVERIFY(connection->isConnectedToProduct());
+      QVERIFY(Control({"resume"}));
+      // Before the window has let go of the old link: a new one made here would go unseen.
+      request();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pages.resubscriptions, 2, 20000);
+    QVERIFY(pages.subscribed);
+    QTRY_COMPARE_WITH_TIMEOUT(Subscriptions().count("ServiceEventsModel"), 1, 20000);
+    QTest::qWait(1500);  // a tick or two more change nothing
+    QCOMPARE(pages.resubscriptions, 2);
+    QCOMPARE(Emit(900, 1), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(model.applied, std::vector<std::int64_t>({900}), 20000);
     model.Unsubscribe();
     QVERIFY(Control({"set-role", "default"}));
   }

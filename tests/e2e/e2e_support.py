@@ -185,3 +185,18 @@ class Program:
         if self.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+def service_control(*args):
+    """One command to the stand-in service through its control tool; its JSON answer. Fails when the
+    service does not take the command."""
+    done = subprocess.run(["mivo-standin-ctl", "--socket", os.environ["MIVO_STANDIN_SOCKET"], *args],
+                          capture_output=True, text=True, timeout=END_BOUND_S)
+    if done.returncode != 0:
+        raise AssertionError(f"mivo-standin-ctl {' '.join(args)}: {done.returncode}\n{done.stdout}{done.stderr}")
+    return json.loads(done.stdout)
+
+
+def subscribed_receivers():
+    """The receiver names of the service's subscriptions, sorted."""
+    return sorted(entry["name"] for entry in service_control("status")["subscriptions"])

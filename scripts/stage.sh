@@ -19,7 +19,8 @@
 #   /opt/orvane/mivo      the staged tree (WORK/root/opt/orvane/mivo)
 #   /var/opt/orvane/mivo  a fresh folder (WORK/var-opt-mivo) with common/dumps/
 #   /var/log/orvane       a fresh folder (WORK/var-log-orvane) with mivo/
-#                         (the superuser's trace and crash-dump folders, as an installed product has)
+#                         (the superuser's trace and crash-dump folders, as an installed product has,
+#                         and what the install lays out there: the shared per-user parents)
 #   /var/run              a fresh folder (WORK/run); the service listens on /var/run/bl4control
 #   /tmp                  a fresh folder (WORK/tmp)
 #   /var/lib/xkb          a fresh folder (WORK/xkb), for the keymaps of an Xvfb started inside
@@ -253,6 +254,9 @@ if ! cmake --install "$build" --prefix "$work/root" >"$work/install.log" 2>&1; t
   die "cmake --install failed"
 fi
 [ -d "$work/root/opt/orvane/mivo" ] || die "the install rules laid out nothing under opt/orvane/mivo (see $work/install.log)"
+# The variable folders start with what the install lays out there (the shared per-user parents).
+[ ! -d "$work/root/var/opt/orvane/mivo" ] || cp -a "$work/root/var/opt/orvane/mivo/." "$work/var-opt-mivo/"
+[ ! -d "$work/root/var/log/orvane" ] || cp -a "$work/root/var/log/orvane/." "$work/var-log-orvane/"
 cp "$0" "$work/tmp/stage/bin/stage.sh"
 if [ "$service" = 1 ]; then
   cp "$service_dir/mivo-standin-service" "$service_dir/mivo-standin-ctl" "$work/tmp/stage/bin/"

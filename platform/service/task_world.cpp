@@ -79,7 +79,11 @@ bool ParseTask(const Json::Value& value, WorldTask& task, std::string& error) {
         task.info.owner = vul::core::TaskOwner{value["owner"].asUInt(), string16_t()};
     }
     task.info.fcTaskName = Utf8ToUtf16(value.get("fcTaskName", "").asString());
-    task.info.lastStartTime = value.get("lastStartTime", 0).asInt64();
+    if (value.isMember("lastStartTime") &&
+        !ParseTime(value["lastStartTime"], TimeBase::Seconds1970, task.info.lastStartTime)) {
+        error = "\"lastStartTime\" must be seconds since 1970 or a time from now";
+        return false;
+    }
     if (value.isMember("schedule")) {
         vul::core::TaskScheduleInfo schedule;
         schedule.type = value["schedule"].get("type", 6).asInt();
@@ -124,7 +128,10 @@ bool ParseStatistic(const Json::Value& value, WorldStatistic& kept, std::string&
     statistic.taskId = value.get("id", 0).asUInt64();
     statistic.taskName = Utf8ToUtf16(value["name"].asString());
     statistic.taskType = Utf8ToUtf16(value.get("type", "").asString());
-    statistic.statisticsTime = value.get("time", 0).asInt64();
+    if (value.isMember("time") && !ParseTime(value["time"], TimeBase::Ticks1601, statistic.statisticsTime)) {
+        error = "a statistics \"time\" must be ticks since 1601 or a time from now";
+        return false;
+    }
     statistic.isTemporary = value.get("temporary", false).asBool();
     if (value.isMember("counters") && !ParseCounters(value["counters"], statistic.scanStatistic, error)) return false;
     return true;

@@ -81,3 +81,29 @@ foreach(style Light Regular Medium Bold)
             RENAME Roboto${style}.ttf)
   endif()
 endforeach()
+
+# The shared parents of the per-user trace and crash-dump folders: every user's program creates its
+# own folder (0700) in them, so they are world-writable with the sticky bit, and made here, never by
+# the program (a parent made by the first user to start it would be private to that user). The
+# install's permission lists cannot say the sticky bit, so chmod gives the mode.
+mivo_product_path(MIVO_PER_USER_TRACE_PARENT kPerUserTraceParent)      # var/log/orvane/mivo-user
+mivo_product_path(MIVO_PER_USER_DUMP_PARENT kPerUserCrashDumpParent)   # var/opt/orvane/mivo/common/dumps-user
+foreach(MIVO_SHARED_DIR ${MIVO_PER_USER_TRACE_PARENT} ${MIVO_PER_USER_DUMP_PARENT})
+  install(CODE "
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MIVO_SHARED_DIR}\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    execute_process(COMMAND chmod 1777 \"\${dir}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"cannot make \${dir} shared (mode 1777)\")
+    endif()
+    message(STATUS \"Shared: \${dir} (mode 1777)\")")
+endforeach()
+
+if(MIVO_TESTS)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME install.shared_per_user_parents
+             COMMAND ${Python3_EXECUTABLE} ${MIVO_INSTALL_SOURCE_DIR}/cmake/tests/install_layout_test.py
+                     ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/install-layout-test)
+  endif()
+endif()

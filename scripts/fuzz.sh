@@ -2,6 +2,7 @@
 # Builds the remoting's libFuzzer targets with clang (ASan + UBSan) and runs each for a bounded time.
 #   MIVO_FUZZ_SECONDS  seconds per target (default 20)
 #   MIVO_FUZZ_BUILD    build folder (default build-fuzz)
+#   MIVO_JOBS          build jobs (default 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${MIVO_FUZZ_SECONDS:-20}"
@@ -14,7 +15,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=cl
   cat "$build/configure.log"
   exit 1
 }
-cmake --build "$build" -j8 --target "${targets[@]}"
+cmake --build "$build" -j"${MIVO_JOBS:-8}" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$target"

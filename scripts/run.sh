@@ -8,8 +8,11 @@
 # program on the user's display (DISPLAY, or WAYLAND_DISPLAY) or else under Xvfb, takes a screenshot
 # of the screen after MIVO_RUN_SECONDS (default 5) seconds, prints where it is, and stops
 # everything. With --keep-running on the user's display the program is left running until it is
-# quit (from the tray, or Ctrl-C). MIVO_RUN_BUILD names another build folder. The exit code is the
-# program's, or non-zero when something failed.
+# quit (from the tray, or Ctrl-C); meanwhile scripts/ctl.sh drives the stand-in service from another
+# terminal. The service starts with the demo world (platform/service/worlds/demo.json): scan and
+# update tasks with statistics, stored objects, component states and application information.
+# MIVO_RUN_BUILD names another build folder; MIVO_JOBS the number of build jobs (default: every
+# processor). The exit code is the program's, or non-zero when something failed.
 set -euo pipefail
 
 # Inside the namespaces: the display, the program and the screenshot.
@@ -36,6 +39,7 @@ if [ "${1:-}" = --inside ]; then
 
   /opt/orvane/mivo/libexec/mivo-gui &
   gui_pid=$!
+  [ "$keep_running" != 1 ] || echo "run: drive the stand-in service from another terminal with scripts/ctl.sh COMMAND" >&2
   sleep "$seconds"
   if ! kill -0 "$gui_pid" 2>/dev/null; then
     rc=0
@@ -67,10 +71,10 @@ root=$(pwd)
 scripts/setup-deps.sh
 build=${MIVO_RUN_BUILD:-build/run}
 cmake -S . -B "$build" -G Ninja -DMIVO_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${MIVO_JOBS:-$(nproc)}"
 build=$(cd "$build" && pwd)
 
-stage_options=(--work "$build/stage")
+stage_options=(--work "$build/stage" --world "$build/platform/service/worlds/demo.json")
 [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] || stage_options+=(--host-display)
 # Ctrl-C is for the program, which ends cleanly on SIGINT; the scripts around it wait for it.
 trap '' INT

@@ -8,6 +8,8 @@
 #                   ${TMPDIR:-/tmp}, removed at the end unless --keep is given.
 #   --keep          keep the default work folder and print its path.
 #   --no-service    do not start the stand-in service.
+#   --world FILE    start the stand-in service with this world file (copied into the stage as
+#                   MIVO_STAGE/world.json; reset goes back to it). Default: no world file.
 #   --host-display  keep the host's network and carry the user's X11 and Wayland sockets and
 #                   XAUTHORITY in, so that COMMAND can use the user's display. Without it the
 #                   command gets a network namespace of its own (an Xvfb it starts collides with
@@ -19,7 +21,8 @@
 #   /opt/orvane/mivo      the staged tree (WORK/root/opt/orvane/mivo)
 #   /var/opt/orvane/mivo  a fresh folder (WORK/var-opt-mivo) with common/dumps/
 #   /var/log/orvane       a fresh folder (WORK/var-log-orvane) with mivo/
-#                         (the superuser's trace and crash-dump folders, as an installed product has)
+#                         (the superuser's trace and crash-dump folders, as an installed product has,
+#                         and what the install lays out there: the shared per-user parents)
 #   /var/run              a fresh folder (WORK/run); the service listens on /var/run/bl4control
 #   /tmp                  a fresh folder (WORK/tmp)
 #   /var/lib/xkb          a fresh folder (WORK/xkb), for the keymaps of an Xvfb started inside
@@ -62,7 +65,9 @@ run_inside() {
   fi
   local service_pid=""
   if [ "$STAGE_SERVICE" = 1 ]; then
-    mivo-standin-service --socket "$SOCKET" --journal "$MIVO_STAGE/service-journal.jsonl" \
+    local world=()
+    [ ! -f "$MIVO_STAGE/world.json" ] || world=(--world "$MIVO_STAGE/world.json")
+    mivo-standin-service --socket "$SOCKET" --journal "$MIVO_STAGE/service-journal.jsonl" "${world[@]}" \
       >"$MIVO_STAGE/service.log" 2>&1 &
     service_pid=$!
     local tries=0
@@ -184,10 +189,11 @@ fi
 
 # ---------------------------------------------------------------------------------------------
 # Outside: stage the tree, then enter the namespaces.
-work="" keep=0 service=1 host_display=0
+work="" keep=0 service=1 host_display=0 world=""
 while [ $# -gt 0 ]; do
   case $1 in
     --work) work=$2; shift 2 ;;
+    --world) world=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --no-service) service=0; shift ;;
     --host-display) host_display=1; shift ;;
@@ -202,6 +208,7 @@ shift
 [ "${1:-}" != -- ] || shift
 [ $# -ge 1 ] || die "no command given"
 [ -f "$build/cmake_install.cmake" ] || die "$build is not a configured build folder"
+[ -z "$world" ] || [ -f "$world" ] || die "no world file $world"
 if [ "$service" = 1 ]; then
   # platform/service of the build tree (one level deeper when the tree is a sub-build).
   service_dir=""
@@ -253,9 +260,13 @@ if ! cmake --install "$build" --prefix "$work/root" >"$work/install.log" 2>&1; t
   die "cmake --install failed"
 fi
 [ -d "$work/root/opt/orvane/mivo" ] || die "the install rules laid out nothing under opt/orvane/mivo (see $work/install.log)"
+# The variable folders start with what the install lays out there (the shared per-user parents).
+[ ! -d "$work/root/var/opt/orvane/mivo" ] || cp -a "$work/root/var/opt/orvane/mivo/." "$work/var-opt-mivo/"
+[ ! -d "$work/root/var/log/orvane" ] || cp -a "$work/root/var/log/orvane/." "$work/var-log-orvane/"
 cp "$0" "$work/tmp/stage/bin/stage.sh"
 if [ "$service" = 1 ]; then
   cp "$service_dir/mivo-standin-service" "$service_dir/mivo-standin-ctl" "$work/tmp/stage/bin/"
+  [ -z "$world" ] || cp "$world" "$work/tmp/stage/world.json"
 fi
 # The display's cookie: the file may live below /tmp or /run, which the namespace replaces, or be
 # the caller's ~/.Xauthority, which the stage's own home does not have.

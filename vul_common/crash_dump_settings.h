@@ -24,9 +24,9 @@ struct CrashDumpPaths {
 };
 
 // Fills the record: the common dump folder for uid 0 when it is writable, else the per-user parent
-// followed by the user id, created (mode 0700) with its missing parents and used only when it is a
-// directory of this user; when it cannot be used the folder is left empty (no dumps are written)
-// and the tracer, or the standard error stream, is told why. The name pattern is "%exe_%d_%p.dmp"
+// followed by the user id, created (mode 0700) in that parent, which the install creates, and used
+// only when it is a directory of this user; when it cannot be used the folder is left empty (no
+// dumps are written) and the tracer, or the standard error stream, is told why. The name pattern is "%exe_%d_%p.dmp"
 // with "%exe" replaced by the file name of the running program.
 void FillCrashDumpSettings(CrashDumpSettings& settings, oxa::ITracer* tracer = nullptr);
 void FillCrashDumpSettings(CrashDumpSettings& settings, std::uint32_t uid, const std::string& executablePath,

@@ -45,9 +45,10 @@ struct TraceSettings {
     TraceSettings();
     // With fileTrace from the settings: level and enabled from traceLevel, the files named by the
     // program name and this process's id, in traceFolder. When traces are wanted in a per-user
-    // folder (below perUserParent, which other users share), the folder is created with mode 0700
-    // and used only when it is a directory of this user, not a link; otherwise no trace files are
-    // written and the tracer (null: the standard error stream) is told why.
+    // folder (below perUserParent, which other users share and the install creates), the folder is
+    // created with mode 0700 and used only when it is a directory of this user, not a link;
+    // otherwise no trace files are written and the tracer (null: the standard error stream) is told
+    // why.
     TraceSettings(const vul::settings::AppSettings& settings, const std::string& programName,
                   oxa::ITracer* tracer = nullptr, const std::string& perUserParent = vul::paths::kPerUserTraceParent);
     // With namedTrace from the trace-level index and the name.

@@ -68,7 +68,10 @@ struct AppInfo {
     TrMessageList messages1;
     oxa::types::string8_t productVersion;
     int64_t lastUpdateTime = 0;       // 100-ns ticks since 1601-01-01 UTC; 0 = none
-    int64_t lastMyCompScanTime = 0;   // end of the last full scan; 0 = never
+    // End of the last full scan, in seconds since 1970-01-01 UTC (not in ticks like the dates
+    // around it); 0 = never. The service fills it so and every reader (the application-information
+    // and protection-state models) takes it so, as they take a task's start time.
+    int64_t lastMyCompScanTime = 0;
     uint32_t reserved6 = 0;
     uint32_t reserved7 = 0;
     oxa::types::string8_t text8;

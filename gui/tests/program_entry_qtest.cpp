@@ -101,6 +101,9 @@ struct Sandbox {
     paths.crashDumps.commonFolder = root + "/dumps/";
     paths.crashDumps.perUserParent = root + "/dumps-user/";
     journal = folder.filePath("journal.jsonl");
+    // The shared parents of the per-user folders, as the install lays them out.
+    for (const std::string& parent : {paths.startup.perUserTraceParent, paths.crashDumps.perUserParent})
+      if (::mkdir(parent.c_str(), 0755) != 0 || ::chmod(parent.c_str(), 01777) != 0) qFatal("no %s", parent.c_str());
   }
 
   int Run(std::vector<std::string> arguments = {"mivo-gui"}) {

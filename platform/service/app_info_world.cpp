@@ -42,12 +42,11 @@ bool AppInfoWorld::Parse(const Json::Value& value, vul::AppInfo& info, result_t&
             if (good)
                 (name == "oasEnabled" ? info.components[vul::AppInfo::FileThreatProtection].enabled
                                       : info.isRollbackAvailable) = member.asBool();
-        } else if (name == "lastMyCompScanTime" || name == "lastUpdateTime" || name == "basesReleaseDate") {
-            good = member.isInt64();
-            if (good)
-                (name == "lastMyCompScanTime" ? info.lastMyCompScanTime
-                 : name == "lastUpdateTime"   ? info.lastUpdateTime
-                                              : info.basesInfo.releaseDate) = member.asInt64();
+        } else if (name == "lastMyCompScanTime") {
+            good = ParseTime(member, TimeBase::Seconds1970, info.lastMyCompScanTime);
+        } else if (name == "lastUpdateTime" || name == "basesReleaseDate") {
+            good = ParseTime(member, TimeBase::Ticks1601,
+                             name == "lastUpdateTime" ? info.lastUpdateTime : info.basesInfo.releaseDate);
         } else if (name == "basesState") {
             good = member.isUInt();
             if (good) info.basesInfo.state = member.asUInt();

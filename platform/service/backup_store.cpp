@@ -68,8 +68,8 @@ bool ParseObject(const Json::Value& json, StoredObject& object, std::string& err
         object.item.detectName = oxa::types::string8_t(json["detectName"].asString());
     }
     if (json.isMember("dateAdded")) {
-        if (!json["dateAdded"].isInt64()) return error = which + ": \"dateAdded\" must be ticks since 1601", false;
-        object.item.dateAdded = json["dateAdded"].asInt64();
+        if (!ParseTime(json["dateAdded"], TimeBase::Ticks1601, object.item.dateAdded))
+            return error = which + ": \"dateAdded\" must be ticks since 1601 or a time from now", false;
     }
     if (json.isMember("size") && !ReadU64(json["size"], object.item.size))
         return error = which + ": \"size\" must be an unsigned number", false;

@@ -79,7 +79,11 @@ bool ParseTask(const Json::Value& value, WorldTask& task, std::string& error) {
         task.info.owner = vul::core::TaskOwner{value["owner"].asUInt(), string16_t()};
     }
     task.info.fcTaskName = Utf8ToUtf16(value.get("fcTaskName", "").asString());
-    task.info.lastStartTime = value.get("lastStartTime", 0).asInt64();
+    if (value.isMember("lastStartTime") &&
+        !ParseTime(value["lastStartTime"], TimeBase::Seconds1970, task.info.lastStartTime)) {
+        error = "\"lastStartTime\" must be seconds since 1970 or a time from now";
+        return false;
+    }
     if (value.isMember("schedule")) {
         vul::core::TaskScheduleInfo schedule;
         schedule.type = value["schedule"].get("type", 6).asInt();
@@ -108,21 +112,33 @@ Json::Value TaskToJson(const WorldTask& task) {
     return out;
 }
 
-bool ParseStatistic(const Json::Value& value, vul::OxsStatistic& statistic, std::string& error) {
+bool ParseStatistic(const Json::Value& value, WorldStatistic& kept, std::string& error) {
     if (!value.isObject() || !value["name"].isString() || value["name"].asString().empty()) {
         error = "statistics need a \"name\"";
         return false;
     }
+    if (value.isMember("visibleTo")) {
+        if (!value["visibleTo"].isUInt()) {
+            error = "\"visibleTo\" must be a mask of roles";
+            return false;
+        }
+        kept.visibleTo = value["visibleTo"].asUInt();
+    }
+    vul::OxsStatistic& statistic = kept.statistic;
     statistic.taskId = value.get("id", 0).asUInt64();
     statistic.taskName = Utf8ToUtf16(value["name"].asString());
     statistic.taskType = Utf8ToUtf16(value.get("type", "").asString());
-    statistic.statisticsTime = value.get("time", 0).asInt64();
+    if (value.isMember("time") && !ParseTime(value["time"], TimeBase::Ticks1601, statistic.statisticsTime)) {
+        error = "a statistics \"time\" must be ticks since 1601 or a time from now";
+        return false;
+    }
     statistic.isTemporary = value.get("temporary", false).asBool();
     if (value.isMember("counters") && !ParseCounters(value["counters"], statistic.scanStatistic, error)) return false;
     return true;
 }
 
-Json::Value StatisticToJson(const vul::OxsStatistic& statistic) {
+Json::Value StatisticToJson(const WorldStatistic& kept) {
+    const vul::OxsStatistic& statistic = kept.statistic;
     Json::Value out(Json::objectValue);
     out["id"] = static_cast<Json::UInt64>(statistic.taskId);
     out["name"] = Utf16ToUtf8(statistic.taskName);
@@ -130,6 +146,7 @@ Json::Value StatisticToJson(const vul::OxsStatistic& statistic) {
     out["time"] = static_cast<Json::Int64>(statistic.statisticsTime);
     out["temporary"] = statistic.isTemporary;
     out["counters"] = CountersToJson(statistic.scanStatistic);
+    out["visibleTo"] = kept.visibleTo;
     return out;
 }
 
@@ -199,7 +216,7 @@ bool TaskWorld::Parse(const Json::Value& value, State& state, bool merge, std::s
         }
         state.statistics.clear();
         for (const Json::Value& item : value["statistics"]) {
-            vul::OxsStatistic statistic;
+            WorldStatistic statistic;
             if (!ParseStatistic(item, statistic, error)) return false;
             state.statistics.push_back(std::move(statistic));
         }
@@ -312,6 +329,12 @@ std::optional<result_t> TaskWorld::Answer(const std::string& operation) const {
     return it->second;
 }
 
+bool TaskWorld::StatisticVisible(std::uint32_t role, const WorldStatistic& kept) const {
+    for (const WorldTask& task : m_state.tasks)
+        if (task.info.taskName == kept.statistic.taskName) return RoleMatches(role, task.visibleTo);
+    return RoleMatches(role, kept.visibleTo);
+}
+
 const WorldTask* TaskWorld::FindVisible(std::uint32_t role, const string16_t& key, bool byIdText) const {
     const std::uint64_t id = byIdText ? IdOfKey(key) : 0;
     for (const WorldTask& task : m_state.tasks) {
@@ -383,6 +406,9 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
         if (!task.info.isTemporary) return oxa::errAccessDenied;
         change.eventType = vul::types::EventName::TaskDeleted;
         change.task = task.info;
+        // The statistics outlive the task, and stay as hidden as it was.
+        for (WorldStatistic& kept : m_state.statistics)
+            if (kept.statistic.taskName == task.info.taskName) kept.visibleTo = task.visibleTo;
         m_state.tasks.erase(m_state.tasks.begin() + (found - m_state.tasks.data()));
         return oxa::sOk;
     }
@@ -395,9 +421,10 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
 result_t TaskWorld::Statistic(std::uint32_t role, const string16_t& name, vul::OxsStatistic& statistic) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (role == 0) return oxa::errAccessDenied;
-    for (const vul::OxsStatistic& kept : m_state.statistics) {
-        if (kept.taskName == name) {
-            statistic = kept;
+    for (const WorldStatistic& kept : m_state.statistics) {
+        if (kept.statistic.taskName == name) {
+            if (!StatisticVisible(role, kept)) return oxa::errNotFound;
+            statistic = kept.statistic;
             return oxa::sOk;
         }
     }
@@ -407,7 +434,9 @@ result_t TaskWorld::Statistic(std::uint32_t role, const string16_t& name, vul::O
 result_t TaskWorld::Statistics(std::uint32_t role, std::vector<vul::OxsStatistic>& statistics) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (role == 0) return oxa::errAccessDenied;
-    statistics = m_state.statistics;
+    statistics.clear();
+    for (const WorldStatistic& kept : m_state.statistics)
+        if (StatisticVisible(role, kept)) statistics.push_back(kept.statistic);
     return oxa::sOk;
 }
 
@@ -422,7 +451,8 @@ result_t TaskWorld::DeleteStatistic(std::uint32_t role, const string16_t& name) 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!RoleMatches(role, m_state.rights["delete"])) return oxa::errAccessDenied;
     for (auto it = m_state.statistics.begin(); it != m_state.statistics.end(); ++it) {
-        if (it->taskName == name) {
+        if (it->statistic.taskName == name) {
+            if (!StatisticVisible(role, *it)) return oxa::errNotFound;
             m_state.statistics.erase(it);
             return oxa::sOk;
         }
@@ -444,7 +474,7 @@ Json::Value TaskWorld::Describe() const {
     out["tasks"] = Json::Value(Json::arrayValue);
     for (const WorldTask& task : m_state.tasks) out["tasks"].append(TaskToJson(task));
     out["statistics"] = Json::Value(Json::arrayValue);
-    for (const vul::OxsStatistic& statistic : m_state.statistics) out["statistics"].append(StatisticToJson(statistic));
+    for (const WorldStatistic& statistic : m_state.statistics) out["statistics"].append(StatisticToJson(statistic));
     out["odsCounters"] = CountersToJson(m_state.odsCounters);
     for (const auto& [name, mask] : m_state.rights) out["rights"][name] = mask;
     out["answers"] = Json::Value(Json::objectValue);

@@ -6,7 +6,7 @@
 //               "owner": 1000, "fcTaskName": "", "lastStartTime": 0, "schedule": {"type": 1},
 //               "canBeStarted": true, "canBeStopped": true, "visibleTo": 7}],
 //    "statistics": [{"id": 30, "name": "Custom_1", "type": "ODS", "time": 133000000000000000,
-//                    "temporary": true, "counters": [10, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0]}],
+//                    "temporary": true, "counters": [10, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0], "visibleTo": 7}],
 //    "odsCounters": [...11 numbers],
 //    "rights": {"start": 3, "stop": 3, "pause": 3, "resume": 3, "delete": 3},
 //    "answers": {"GetTaskList": "0x8000004b"}}
@@ -15,6 +15,10 @@
 // commands of tasks other than scans and updates. Scans and updates take the task-management rights
 // (local or group) for everyone but an administrator, and only the owner or an administrator may
 // stop or pause a temporary task of another user.
+// Statistics are seen (listed, read, deleted) by whoever sees their task, the task of the same name:
+// a role must not learn from the statistics what a hidden task did. Statistics whose task is gone
+// keep the visibility the task had when it was deleted; their own "visibleTo" (default every role)
+// applies only while no task of their name exists.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +44,12 @@ struct WorldTask {
     std::optional<vul::core::TaskScheduleInfo> schedule;
     bool canBeStarted = true;
     bool canBeStopped = true;
+    std::uint32_t visibleTo = 0xFFFFFFFFu;
+};
+
+// Statistics kept under a task name, with the visibility they keep once their task is gone.
+struct WorldStatistic {
+    vul::OxsStatistic statistic;
     std::uint32_t visibleTo = 0xFFFFFFFFu;
 };
 
@@ -87,7 +97,7 @@ public:
 private:
     struct State {
         std::vector<WorldTask> tasks;
-        std::vector<vul::OxsStatistic> statistics;
+        std::vector<WorldStatistic> statistics;
         vul::ScanStatistic odsCounters;
         std::map<std::string, std::uint32_t> rights{{"start", 3}, {"stop", 3}, {"pause", 3}, {"resume", 3},
                                                     {"delete", 3}};
@@ -95,6 +105,7 @@ private:
     };
     static bool Parse(const Json::Value& value, State& state, bool merge, std::string& error);
     const WorldTask* FindVisible(std::uint32_t role, const oxa::types::string16_t& key, bool byIdText) const;
+    bool StatisticVisible(std::uint32_t role, const WorldStatistic& kept) const;
 
     mutable std::mutex m_mutex;
     State m_state;

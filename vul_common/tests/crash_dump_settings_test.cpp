@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "oxa/testing/recording_tracer.h"
-#include "vul_common/private_folder.h"
 #include "vul_common/tests/test_support.h"
 
 namespace {
@@ -16,6 +16,18 @@ namespace {
 using vul::loader::CrashDumpSettings;
 using vul::testing::TempDir;
 using vul::testing::WriteFile;
+
+bool MakeFolders(const std::string& path)
+{
+    return std::filesystem::create_directories(path);
+}
+
+// The shared parent as the install lays it out.
+void MakeSharedParent(const std::string& path)
+{
+    std::filesystem::create_directories(path);
+    ASSERT_EQ(::chmod(path.c_str(), 01777), 0);
+}
 
 class CrashDumpTest : public testing::Test {
 protected:
@@ -49,7 +61,7 @@ TEST_F(CrashDumpTest, EmptyRecordBeforeFilling)
 
 TEST_F(CrashDumpTest, RootWithWritableCommonFolder)
 {
-    ASSERT_TRUE(vul::tools::CreateFolderWithParents(temp / "common/dumps"));
+    ASSERT_TRUE(MakeFolders(temp / "common/dumps"));
     const CrashDumpSettings settings = Fill(0);
     EXPECT_EQ(std::string(settings.dumpFolder.c_str()), temp / "common/dumps/");
     EXPECT_STREQ(settings.dumpNamePattern.c_str(), "mivo-gui_%d_%p.dmp");
@@ -62,6 +74,7 @@ TEST_F(CrashDumpTest, RootWithWritableCommonFolder)
 
 TEST_F(CrashDumpTest, RootWithoutCommonFolderGetsAPerUserFolder)
 {
+    MakeSharedParent(temp / "common/dumps-user");
     const CrashDumpSettings settings = Fill(0);
     EXPECT_EQ(std::string(settings.dumpFolder.c_str()), UserFolder(0));
     struct stat status {};
@@ -72,9 +85,7 @@ TEST_F(CrashDumpTest, RootWithoutCommonFolderGetsAPerUserFolder)
 
 TEST_F(CrashDumpTest, UserFolderIsCreatedPrivateBelowAnExistingParent)
 {
-    ASSERT_EQ(::mkdir((temp / "common").c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir((temp / "common/dumps-user").c_str(), 01777), 0);
-    ASSERT_EQ(::chmod((temp / "common/dumps-user").c_str(), 01777), 0);
+    MakeSharedParent(temp / "common/dumps-user");
     const CrashDumpSettings settings = Fill(1000);
     EXPECT_EQ(std::string(settings.dumpFolder.c_str()), UserFolder(1000));
     struct stat status {};
@@ -87,10 +98,26 @@ TEST_F(CrashDumpTest, UserFolderIsCreatedPrivateBelowAnExistingParent)
     EXPECT_EQ(std::string(Fill(1000).dumpFolder.c_str()), UserFolder(1000));
 }
 
+// The first user to start the program would otherwise make the shared parent, private to itself.
+TEST_F(CrashDumpTest, MissingSharedParentIsNotCreated)
+{
+    ASSERT_TRUE(MakeFolders(temp / "common"));
+    for (const std::uint32_t uid : {1000u, 0u}) {
+        EXPECT_TRUE(Fill(uid).dumpFolder.empty()) << uid;
+        struct stat status {};
+        EXPECT_NE(::lstat((temp / "common/dumps-user").c_str(), &status), 0) << uid;
+    }
+    ASSERT_EQ(tracer->Texts().size(), 2u);
+    EXPECT_NE(tracer->Texts()[0].find("No crash dumps are written: the folder " + UserFolder(1000) +
+                                      " cannot be created"),
+              std::string::npos)
+        << tracer->Texts()[0];
+}
+
 TEST_F(CrashDumpTest, PlantedSymbolicLinkIsNotUsed)
 {
-    ASSERT_TRUE(vul::tools::CreateFolderWithParents(temp / "common/dumps-user"));
-    ASSERT_TRUE(vul::tools::CreateFolderWithParents(temp / "victim"));
+    ASSERT_TRUE(MakeFolders(temp / "common/dumps-user"));
+    ASSERT_TRUE(MakeFolders(temp / "victim"));
     ASSERT_EQ(::symlink((temp / "victim").c_str(), UserFolder(1000).c_str()), 0);
     const CrashDumpSettings settings = Fill(1000);
     EXPECT_TRUE(settings.dumpFolder.empty());
@@ -103,7 +130,7 @@ TEST_F(CrashDumpTest, PlantedSymbolicLinkIsNotUsed)
 
 TEST_F(CrashDumpTest, RootFallbackFolderPlantedAsLinkIsNotUsed)
 {
-    ASSERT_TRUE(vul::tools::CreateFolderWithParents(temp / "common/dumps-user"));
+    ASSERT_TRUE(MakeFolders(temp / "common/dumps-user"));
     ASSERT_EQ(::symlink("/", UserFolder(0).c_str()), 0);
     EXPECT_TRUE(Fill(0).dumpFolder.empty());
     EXPECT_NE(tracer->SingleText().find("is a symbolic link"), std::string::npos);
@@ -113,7 +140,7 @@ TEST_F(CrashDumpTest, FolderOfAnotherUserIsNotUsed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give a folder to another user";
-    ASSERT_TRUE(vul::tools::CreateFolderWithParents(UserFolder(1000)));
+    ASSERT_TRUE(MakeFolders(UserFolder(1000)));
     ASSERT_EQ(::chown(UserFolder(1000).c_str(), 4242, 4242), 0);
     EXPECT_TRUE(Fill(1000).dumpFolder.empty());
     EXPECT_NE(tracer->SingleText().find("belongs to user 4242"), std::string::npos);
@@ -154,26 +181,6 @@ TEST(FillCrashDumpSettings, ProductFormUsesTheRunningProgram)
     settings.dumpNamePattern = oxa::types::string8_t("unset");
     const std::string pattern = vul::loader::MakeDumpNamePattern("/x/vul_common_tests");
     EXPECT_EQ(pattern, "vul_common_tests_%d_%p.dmp");
-}
-
-TEST(CreateFolderWithParents, NormalisesAndCreatesTopDown)
-{
-    TempDir temp;
-    EXPECT_TRUE(vul::tools::CreateFolderWithParents(temp.Path() + "/a/./b//c/../d"));
-    struct stat status {};
-    EXPECT_EQ(::stat((temp / "a/b/d").c_str(), &status), 0);
-    EXPECT_NE(::stat((temp / "a/b/c").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_TRUE(vul::tools::CreateFolderWithParents(temp / "a/b/d"));  // exists already
-
-    // A link to a directory on the way is followed.
-    ASSERT_EQ(::symlink((temp / "a").c_str(), (temp / "link").c_str()), 0);
-    EXPECT_TRUE(vul::tools::CreateFolderWithParents(temp / "link/e"));
-    EXPECT_EQ(::stat((temp / "a/e").c_str(), &status), 0);
-
-    WriteFile(temp / "file", "x");
-    EXPECT_FALSE(vul::tools::CreateFolderWithParents(temp / "file/x/y"));
-    EXPECT_NE(::stat((temp / "file/x").c_str(), &status), 0);
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ protected:
 
 TEST_F(PerUserTraceFolderTest, MissingFolderIsCreatedPrivate)
 {
+    ASSERT_EQ(::mkdir(Parent().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Parent().c_str(), 01777), 0);
     const TraceSettings settings = Make(UserFolder(1000));
     EXPECT_TRUE(settings.fileTrace->enabled);
     EXPECT_EQ(settings.fileTrace->level, 800);
@@ -119,6 +121,18 @@ TEST_F(PerUserTraceFolderTest, MissingFolderIsCreatedPrivate)
     // Present already: used as it is.
     EXPECT_TRUE(Make(UserFolder(1000)).fileTrace->enabled);
     EXPECT_TRUE(tracer->Texts().empty());
+}
+
+// The shared parent belongs to the install; made here it would be private to the first user.
+TEST_F(PerUserTraceFolderTest, MissingSharedParentIsNotCreated)
+{
+    EXPECT_FALSE(Make(UserFolder(1000)).fileTrace->enabled);
+    struct stat status {};
+    EXPECT_NE(::lstat(Parent().c_str(), &status), 0);
+    EXPECT_NE(tracer->SingleText().find("No trace files are written: the folder " + UserFolder(1000) +
+                                        " cannot be created: "),
+              std::string::npos)
+        << tracer->SingleText();
 }
 
 TEST_F(PerUserTraceFolderTest, TracingOffCreatesNothing)

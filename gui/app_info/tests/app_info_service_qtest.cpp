@@ -1,11 +1,15 @@
 // The application-information model against the stand-in service over its socket, through the
 // program's own remote client: the world's application information as the model reads it, the
 // service's events marking the model, a user's scan starting, and the provider's scripted failure.
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QtTest>
 
+#include <ctime>
+
 #include "gui/app_info/app_info_model.h"
+#include "gui/backup_manager/tests/id_translator.h"
 #include "gui/common/product_connection.h"
 #include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
@@ -84,6 +88,26 @@ class AppInfoServiceTest : public QObject {
     QVERIFY(!Control({"send", R"({"cmd": "set-app-info", "appInfo": {"basesState": -1}})"}));
     QCOMPARE(provider.GetAppInfo(remote.get(), info), oxa::sOk);
     QCOMPARE(info.GetDatabasesState(), 3u);
+  }
+
+  // The last full scan crosses as seconds since 1970, the last update as 100-ns ticks since 1601:
+  // read in the other unit, either would be decades away.
+  void timesReadInTheirUnits() {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    const long long ticksOfNow = now * 10000000 + 116444736000000000ll;
+    const QString change = QString(R"({"cmd": "set-app-info", "appInfo": {"lastMyCompScanTime": %1,
+        "lastUpdateTime": %2}})")
+                               .arg(now - 3 * 3600 - 60)
+                               .arg(ticksOfNow - (5 * 3600ll + 60) * 10000000);
+    QVERIFY(Control({"send", change}));
+    mivo_test::IdTranslator texts({{"appInfo-Last scan one", "scanned %1"},
+                                   {"appInfo-Last update one", "updated %1"},
+                                   {"task-description-hours-ago", "%n h ago"}});
+    QCoreApplication::installTranslator(&texts);
+    AppInfoModel model;
+    QCoreApplication::removeTranslator(&texts);
+    QCOMPARE(model.infoLastScanTime(), QString("scanned 3 h ago"));
+    QCOMPARE(model.infoLastUpdateTime(), QString("updated 5 h ago"));
   }
 
   void eventsOfTheServiceMarkTheModel() {

@@ -21,7 +21,7 @@ using vul::gui::OnDemandTaskListActions;
 namespace {
 
 // Scans, the update task that only administrators see, a monitoring task, another user's temporary
-// scan, and statistics of a scan that is gone.
+// scan, and statistics of a scan that is gone and of the update.
 const char* const kWorld = R"({"cmd": "set-tasks", "taskManager": {
   "tasks": [
     {"id": 6, "name": "Update", "type": "Update", "state": 6, "visibleTo": 1},
@@ -33,7 +33,8 @@ const char* const kWorld = R"({"cmd": "set-tasks", "taskManager": {
   "statistics": [
     {"id": 40, "name": "Custom_40", "type": "ODS", "time": 132223104000000000, "temporary": true,
      "counters": [10, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0]},
-    {"id": 2, "name": "Scan_My_Computer", "type": "ODS", "time": 132223104000000000}
+    {"id": 2, "name": "Scan_My_Computer", "type": "ODS", "time": 132223104000000000},
+    {"id": 6, "name": "Update", "type": "Update", "time": 132223104000000000}
   ],
   "odsCounters": [500, 3, 3, 0, 2, 1, 0, 0, 0, 0, 0]}})";
 
@@ -151,12 +152,18 @@ class TaskListServiceTest : public QObject {
     QCOMPARE(static_cast<quint32>(result), code);
   }
 
+  // Its statistics are as hidden as the task: they do not come back as an entry of a task that is gone.
   void hiddenUpdateTaskIsAccessDenied() {
     QVERIFY(Control({"set-role", "2"}));
     OnDemandTaskListActions actions(Local());
     vul::gui::TaskInfo update;
     QCOMPARE(actions.GetTaskInfo(Remote().get(), "6", update), oxa::errAccessDenied);
     QCOMPARE(update.state, 7u);
+    OnDemandTaskListActions::TaskList updates;
+    QCOMPARE(actions.GetUpdateTaskList(Remote().get(), updates), oxa::sOk);
+    QVERIFY(updates.empty());
+    vul::OxsStatistic statistic;
+    QCOMPARE(actions.GetTaskStatistics(Remote().get(), u"Update", statistic), oxa::errNotFound);
   }
 
   void deleteTasksAndStatistics() {

@@ -1,13 +1,20 @@
 // The stand-in service's task manager as a real process: the world file's tasks, the events that
-// announce every change, the journal of decoded calls, and world files it refuses.
+// announce every change, the journal of decoded calls, the statistics as the caller's role may see
+// them, and world files it refuses.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "gui/task_manager/task_info.h"
+#include "oxa/any_struct.h"
 #include "platform/include/service/task_manager.h"
+#include "platform/service/event_json.h"
 #include "platform/service/tests/service_harness.h"
 #include "vul_utils/event_filter.h"
 
@@ -84,6 +91,99 @@ TEST_F(TaskManagerServiceTest, CommandsChangeStatesAndAnnounceThem) {
     EXPECT_TRUE(seen);
 }
 
+// The update task and a custom scan only administrators see, the full scan everybody sees, and
+// statistics of each, of a scan that is gone and of a gone scan that was hidden.
+const char* const kVisibilityWorld = R"({"taskManager": {"tasks": [
+    {"id": 2, "name": "Scan_My_Computer", "type": "ODS", "state": 6, "visibleTo": 7},
+    {"id": 6, "name": "Update", "type": "Update", "state": 6, "visibleTo": 1},
+    {"id": 50, "name": "Custom_50", "type": "ODS", "state": 6, "temporary": true, "visibleTo": 1}],
+  "statistics": [{"name": "Scan_My_Computer", "type": "ODS"}, {"name": "Update", "type": "Update"},
+    {"name": "Custom_50", "type": "ODS"}, {"name": "Custom_40", "type": "ODS"},
+    {"name": "Custom_41", "type": "ODS", "visibleTo": 1}]}})";
+
+class StatisticsVisibilityTest : public TaskManagerServiceTest {
+protected:
+    void SetUp() override {
+        WriteFile(dir.File("world.json"), kVisibilityWorld);
+        service = std::make_unique<ServiceProcess>(dir, std::vector<std::string>{"--world", dir.File("world.json")});
+        client = std::make_unique<Client>(service->Socket());
+        ASSERT_EQ(oxa::GetInterfaceFrom(client->locator.get(), tasks), 0);
+    }
+    void SetRole(std::uint32_t role) {
+        Json::Value request(Json::objectValue);
+        request["cmd"] = "set-role";
+        request["role"] = role;
+        ASSERT_TRUE(service->Control(request)["ok"].asBool());
+    }
+    // The names GetStatistics lists, sorted.
+    std::set<std::string> Listed() {
+        oxa::types::vector_t<oxa::any_struct_t> holders;
+        vul::IVulTaskManager::ErrorText error;
+        EXPECT_EQ(tasks->GetStatistics(holders, error), 0);
+        std::set<std::string> names;
+        for (const oxa::any_struct_t& holder : holders)
+            names.insert(Utf16ToUtf8(oxa::utils::AnyptrCast<vul::OxsStatistic>(holder).taskName));
+        return names;
+    }
+    result_t Read(const char16_t* name) {
+        oxa::any_struct_t holder;
+        vul::IVulTaskManager::ErrorText error;
+        return tasks->GetStatistic(name, holder, error);
+    }
+    result_t Delete(const char16_t* name) {
+        vul::OxsStatistic statistic;
+        statistic.taskName = name;
+        return tasks->DeleteStatistic(statistic);
+    }
+    std::size_t Kept() { return service->Control("status")["world"]["taskManager"]["statistics"].size(); }
+
+    std::unique_ptr<ServiceProcess> service;
+    std::unique_ptr<Client> client;
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+};
+
+TEST_F(StatisticsVisibilityTest, StatisticsFollowTheirTasksVisibility) {
+    struct Case {
+        std::uint32_t role;
+        std::set<std::string> listed;
+    };
+    const Case cases[] = {
+        {1, {"Custom_40", "Custom_41", "Custom_50", "Scan_My_Computer", "Update"}},
+        {2, {"Custom_40", "Scan_My_Computer"}},
+        {4, {"Custom_40", "Scan_My_Computer"}},
+    };
+    for (const Case& c : cases) {
+        SetRole(c.role);
+        EXPECT_EQ(Listed(), c.listed) << "role " << c.role;
+        for (const char16_t* name : {u"Scan_My_Computer", u"Update", u"Custom_50", u"Custom_40", u"Custom_41"}) {
+            const bool seen = c.listed.count(Utf16ToUtf8(name)) != 0;
+            EXPECT_EQ(Read(name), seen ? oxa::sOk : oxa::errNotFound) << "role " << c.role << " " << Utf16ToUtf8(name);
+        }
+    }
+}
+
+TEST_F(StatisticsVisibilityTest, HiddenStatisticsCannotBeDeleted) {
+    SetRole(2);
+    EXPECT_EQ(Delete(u"Update"), oxa::errNotFound);
+    EXPECT_EQ(Delete(u"Custom_41"), oxa::errNotFound);
+    EXPECT_EQ(Kept(), 5u);
+    EXPECT_EQ(Delete(u"Custom_40"), oxa::sOk);
+    EXPECT_EQ(Kept(), 4u);
+    SetRole(1);
+    EXPECT_EQ(Delete(u"Update"), oxa::sOk);
+    EXPECT_EQ(Kept(), 3u);
+}
+
+TEST_F(StatisticsVisibilityTest, StatisticsOfADeletedHiddenTaskStayHidden) {
+    SetRole(1);
+    vul::IVulTaskManager::ErrorText error;
+    ASSERT_EQ(tasks->DeleteTask(u"Custom_50", error), 0);
+    EXPECT_EQ(Read(u"Custom_50"), oxa::sOk);
+    SetRole(2);
+    EXPECT_EQ(Listed().count("Custom_50"), 0u);
+    EXPECT_EQ(Read(u"Custom_50"), oxa::errNotFound);
+}
+
 TEST_F(TaskManagerServiceTest, ResetGoesBackToTheWorldFile) {
     WriteFile(dir.File("world.json"), kWorld);
     ServiceProcess service(dir, {"--world", dir.File("world.json")});
@@ -110,6 +210,7 @@ TEST_F(TaskManagerServiceTest, BadTaskWorldStopsTheStart) {
         R"({"taskManager": {"odsCounters": [1, 2]}})",
         R"({"taskManager": {"rights": {"format": 1}}})",
         R"({"taskManager": {"answers": {"StartTask": "soon"}}})",
+        R"({"taskManager": {"statistics": [{"name": "A", "visibleTo": "admins"}]}})",
     };
     for (const char* world : worlds) {
         WriteFile(dir.File("world.json"), world);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -35,7 +36,11 @@ class abi_v1_allocator {
 
   // The allocator's Allocate, or malloc for the default handle. Null when no memory is left.
   void* allocate(std::size_t bytes) const noexcept {
-    return m_allocator ? m_allocator->Allocate(bytes) : std::malloc(bytes);
+    if (m_allocator) return m_allocator->Allocate(bytes);
+    // No object may be larger than PTRDIFF_MAX bytes: malloc refuses such a request anyway, and
+    // saying so here keeps the compiler from warning about the largest lengths a string allows.
+    if (bytes > static_cast<std::size_t>(PTRDIFF_MAX)) return nullptr;
+    return std::malloc(bytes);
   }
   // The allocator's Free, or free for the default handle.
   void deallocate(void* block) const noexcept {

@@ -19,9 +19,13 @@ template <class CharT>
 struct char_traits {
   typedef CharT char_type;
 
+  // The terminator lies inside the object that holds the text, so the count never passes that
+  // object's end where the compiler knows it (a literal, an array). That bound is what lets it see
+  // that a short literal never takes the heap branch of a copy; unknown, it is no bound at all.
   static std::size_t length(const CharT* s) noexcept {
+    const std::size_t limit = __builtin_object_size(s, 0) / sizeof(CharT);
     std::size_t n = 0;
-    while (s[n] != CharT()) ++n;
+    while (n < limit && s[n] != CharT()) ++n;
     return n;
   }
   static void copy(CharT* dst, const CharT* src, std::size_t n) noexcept {

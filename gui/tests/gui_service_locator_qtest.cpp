@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -69,7 +70,8 @@ private:
     oxa::ITracer* m_tracer;
 };
 
-// Something to hand out.
+// Something to hand out. Tests keep it on the heap (it never deletes itself): the compiler cannot
+// tell that its Release leaves a stack object alone, and warns about the delete it sees there.
 class Thing : public oxa::testing::TestObject<oxa::IObject> {};
 
 }  // namespace
@@ -119,7 +121,8 @@ private slots:
     }
 
     void entriesByIdAndProvider() {
-        Thing thing;
+        const auto owned = std::make_unique<Thing>();
+        Thing& thing = *owned;
         auto* locator = new vul::VulServiceLocator(&m_parent);
         locator->AddEntry(0xabc0, 5, &thing);
         QCOMPARE(thing.RefCount(), 1u);
@@ -150,7 +153,8 @@ private slots:
     }
 
     void requestIsTraced() {
-        Thing thing;
+        const auto owned = std::make_unique<Thing>();
+        Thing& thing = *owned;
         m_tracer.lines.clear();
         auto* locator = new vul::VulServiceLocator(&m_parent);
         locator->AddEntry(0x9cca5603, 0, &thing);

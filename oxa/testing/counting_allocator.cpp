@@ -48,14 +48,15 @@ void* CountingAllocator::Allocate(std::size_t size) {
 
 void* CountingAllocator::Reallocate(void* block, std::size_t size) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  std::size_t oldSize = 0;
+  // The old block's entry is found before the realloc and dropped by its position after it: once
+  // realloc has moved the block, the old pointer's value must not be read again.
+  auto old = m_live.end();
   if (block) {
-    auto it = m_live.find(block);
-    if (it == m_live.end()) {
+    old = m_live.find(block);
+    if (old == m_live.end()) {
       ++m_badFrees;
       return nullptr;
     }
-    oldSize = it->second;
   }
   if (ShouldFail()) {
     ++m_failed;
@@ -66,9 +67,9 @@ void* CountingAllocator::Reallocate(void* block, std::size_t size) {
     ++m_failed;
     return nullptr;
   }
-  if (block) {
-    m_live.erase(block);
-    m_liveBytes -= oldSize;
+  if (old != m_live.end()) {
+    m_liveBytes -= old->second;
+    m_live.erase(old);
   }
   m_live[p] = size;
   m_liveBytes += size;

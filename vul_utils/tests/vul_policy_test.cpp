@@ -36,9 +36,12 @@ class WipeCheckingAllocator : public oxa::testing::TestObject<oxa::IAllocator> {
     }
     void* Reallocate(void* block, std::size_t size) override
     {
-        void* grown = std::realloc(block, size);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_sizes.erase(block);
+        // Found before the realloc: a moved block's old pointer must not be read afterwards.
+        const auto old = m_sizes.find(block);
+        void* grown = std::realloc(block, size);
+        if (!grown) return nullptr;
+        if (old != m_sizes.end()) m_sizes.erase(old);
         m_sizes[grown] = size;
         return grown;
     }

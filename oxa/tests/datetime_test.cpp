@@ -202,11 +202,15 @@ TEST_F(DateTimeTest, ErrorTextFormats) {
 }
 
 TEST_F(DateTimeTest, SystemTimeIsTheRealTimeClock) {
-    const time_t before = time(nullptr);
+    // Bounds from the precise real-time clock: time() reads a coarse one that can lag behind it by
+    // a clock tick, which put a reading just past a second's turn after the bound that followed it.
+    timespec before{};
+    timespec after{};
+    clock_gettime(CLOCK_REALTIME, &before);
     const oxa::LocalDateTime now = GetSystemTime();
-    const time_t after = time(nullptr);
-    EXPECT_GE(now / ticksPerSecond, static_cast<int64_t>(before));
-    EXPECT_LE(now / ticksPerSecond, static_cast<int64_t>(after));
+    clock_gettime(CLOCK_REALTIME, &after);
+    EXPECT_GE(now / ticksPerSecond, static_cast<int64_t>(before.tv_sec));
+    EXPECT_LE(now / ticksPerSecond, static_cast<int64_t>(after.tv_sec));
 }
 
 TEST_F(DateTimeTest, CopiesArriveAsSystemException) {

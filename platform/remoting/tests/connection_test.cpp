@@ -257,7 +257,12 @@ TEST_F(ConnectionTest, ServiceSideProxyFailsOnceTheClientIsGone) {
         receiver.Attach(new Receiver);
         std::optional<types::string16_t> errorText;
         ASSERT_EQ(subscriber->Subscribe(receiver.get(), vul::EventFilter(), errorText), 0);
-        kept = sessions.subscriber->receivers.at(0);
+        {
+            // The server's reader thread drops the receiver once the client is gone: read under the
+            // double's lock, like it writes.
+            std::lock_guard<std::mutex> lock(sessions.subscriber->mutex);
+            kept = sessions.subscriber->receivers.at(0);
+        }
         rpc->Close();
     }
     // The server unsubscribes a vanished client by itself.

@@ -43,6 +43,8 @@ namespace vul::gui {
 
 namespace {
 
+// The source name of the failures and their line numbers (here and in the calls below) are fixed by
+// the product's trace format, not taken from this file: keep them when the code moves.
 constexpr char kNuloGuiSource[] = "gui/nulo_gui";
 constexpr int kNoConnectionLine = 285;
 

@@ -43,7 +43,8 @@ std::string_view TypeName() noexcept {
   return signature.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-// Where the remote-interface lookup reports a refused interface.
+// Where the remote-interface lookup reports a refused interface: fixed by the product's trace
+// format, not taken from this file.
 constexpr char kNuloGuiHeaderSource[] = "gui/nulo_gui.h";
 constexpr int kRemoteInterfaceLine = 78;
 

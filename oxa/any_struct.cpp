@@ -18,7 +18,8 @@ struct any_struct_layout {
 
 namespace {
 
-// Source name the lookup failures have always carried.
+// Source name the lookup failures have always carried; it and their line numbers below are fixed by
+// the trace format, not taken from this file.
 constexpr const char* kHelpersSource = "include/oxa/util/rtl_impl/anyptr_helpers";
 
 

@@ -10,7 +10,8 @@ namespace datetime {
 
 namespace {
 
-// The source name carried by the time errors, as the framework has always reported it.
+// The source name carried by the time errors, as the framework has always reported it: fixed by the
+// trace format, not taken from this file (the line numbers are this file's own).
 constexpr const char* kSource = "include/oxa/system/datetime/posix/datetime";
 
 constexpr std::int64_t kMaxSeconds = 922337203685LL;

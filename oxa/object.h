@@ -48,6 +48,7 @@ void GetInterface(IServiceLocator* locator, iid_t iid, objptr_t<I>& out) {
     const result_t result = locator ? locator->GetInterface(iid, 0, ref) : errInvalidArgument;
     if (OXA_FAILED(result)) {
         *ref = nullptr;
+        // Source name and line fixed by the trace format, not this file's.
         throw GetInterfaceException(iid, "include/oxa/rtl/objclient", 55, result);
     }
 }

@@ -9,7 +9,8 @@
 namespace vul::remote {
 namespace {
 
-// Where the unit's failures say they come from.
+// Where the unit's failures say they come from. The source name and the line numbers are fixed by
+// the product's trace format, not taken from this file: keep them when the code moves.
 constexpr char kSource[] = "remote/remote_client_initializer";
 constexpr int kTracerLine = 18;
 constexpr int kFactoryLine = 20;

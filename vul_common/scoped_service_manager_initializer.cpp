@@ -16,7 +16,8 @@ void* telvarRoot = nullptr;
 
 namespace {
 
-// The source name and line under which this unit reports a failed Telvar start.
+// The source name and line under which this unit reports a failed Telvar start, fixed by the
+// product's trace format (not this file's line).
 constexpr char kSourceFile[] = "vul_common/scoped_service_manager_initializer.cpp";
 constexpr int kTelvarInitLine = 43;
 

@@ -21,6 +21,8 @@ namespace vul::tools {
 
 namespace {
 
+// The source name and the line numbers of the failures are fixed by the product's trace format,
+// not taken from this file: keep them when the code moves.
 constexpr const char* kSource = "vul_common/settings_tools";
 
 bool IsHiddenName(const std::string& name) {

@@ -16,6 +16,7 @@
 namespace vul::tools {
 
 namespace detail {
+// Source name (and the line numbers below) fixed by the product's trace format, not this file's.
 constexpr const char* kWrappersSource = "vul_common/export/vul_common/tools_03";
 
 inline oxa::objptr_t<oxa::IAllocator> WrapperAllocator(oxa::IServiceLocator* locator) {

@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t kMaxFormatLength = 2048;
 constexpr std::size_t kBufferSize = 4096;
 constexpr const char* kFormatTooLong = "Format specification is too long";
-// Where the local-time failure has always said it happened.
+// Where the local-time failure has always said it happened: fixed by the product's trace format,
+// not taken from this file.
 constexpr const char* kLocalTimeSource = "vul_utils/export/vul_utils/date_to_string_and_viceversa";
 constexpr int kLocalTimeLine = 57;
 

@@ -22,6 +22,8 @@ struct serializable_traits<vul::settings::AppSettings> {
 namespace vul::gui::app_settings {
 
 namespace {
+// The source name and the line numbers of the failures are fixed by the product's trace format,
+// not taken from this file: keep them when the code moves.
 constexpr char kSource[] = "gui/common/app_settings";
 constexpr int kChangeFailedLine = 37;
 constexpr int kReadFailedLine = 49;

@@ -13,6 +13,8 @@ namespace vul::gui {
 
 namespace {
 
+// The source name and the line number of the failure are fixed by the product's trace format, not
+// taken from this file: keep them when the code moves.
 constexpr char kSource[] = "gui/common/events_processor";
 constexpr int kCreateLine = 20;
 constexpr char kOnEvent[] = "virtual result_t vul::gui::EventsProcessor::OnEvent(const vul::Event&)";

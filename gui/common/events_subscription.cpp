@@ -12,6 +12,8 @@ namespace vul::gui {
 
 namespace {
 
+// The source name and the line numbers of the failures are fixed by the product's trace format,
+// not taken from this file: keep them when the code moves.
 constexpr char kSource[] = "gui/common/events_subscription";
 constexpr int kQueueEventLine = 23;
 constexpr int kSubscriberLine = 44;

@@ -17,6 +17,8 @@ namespace vul::gui {
 
 namespace {
 
+// The source name and the line numbers of the failures are fixed by the product's trace format,
+// not taken from this file: keep them when the code moves.
 constexpr char kSource[] = "gui/common/product_connection";
 constexpr int kConnectLine = 97;
 constexpr int kNoLocatorLine = 124;

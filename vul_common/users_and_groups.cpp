@@ -23,8 +23,7 @@ constexpr std::size_t kLookupBufferSize = 16384;
 constexpr std::size_t kMaxGroupBufferSize = std::size_t{16} << 20;
 constexpr std::uint64_t kDefaultMinUserUid = 1000;
 
-using vul::gui::ToRoleBits;
-using vul::gui::UserRole;
+namespace roles = vul::gui::role_bits;
 
 // glibc reports an unknown name as 0 with no entry; other NSS modules (nss_wrapper, for one)
 // answer ENOENT instead.
@@ -91,17 +90,17 @@ ProductGroups::ProductGroups(const GroupLookupFunction& lookup)
 std::uint32_t GetUserRole(const std::string& userName, std::uint32_t uid, const ProductGroups& groups)
 {
     if (!groups.complete || groups.noAccess.count(userName) != 0)
-        return ToRoleBits(UserRole::None);
+        return roles::None;
 
-    std::uint32_t role = ToRoleBits(UserRole::None);
+    std::uint32_t role = roles::None;
     if (groups.admin.count(userName) != 0)
-        role |= ToRoleBits(UserRole::Admin);
+        role |= roles::Admin;
     if (groups.user.count(userName) != 0)
-        role |= ToRoleBits(UserRole::User);
+        role |= roles::User;
     if (groups.audit.count(userName) != 0)
-        role |= ToRoleBits(UserRole::Auditor);
-    if (role == ToRoleBits(UserRole::None))
-        role = uid == 0 ? ToRoleBits(UserRole::Admin) : ToRoleBits(UserRole::User);
+        role |= roles::Auditor;
+    if (role == roles::None)
+        role = uid == 0 ? roles::Admin : roles::User;
     return role;
 }
 

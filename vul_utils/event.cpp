@@ -47,11 +47,4 @@ void EventMetaTypeDestruct(void* where) {
     static_cast<Event*>(where)->~Event();
 }
 
-int RegisterEventMetaType() {
-    // Qt copies the record with the construct function and never moves its bytes.
-    return QMetaType::registerNormalizedType(
-        QByteArray("vul::Event"), EventMetaTypeDestruct, EventMetaTypeConstruct, static_cast<int>(sizeof(Event)),
-        QMetaType::NeedsConstruction | QMetaType::NeedsDestruction | QMetaType::WasDeclaredAsMetaType, nullptr);
-}
-
 }  // namespace vul

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include <QMetaType>
-
 #include "oxa/result.h"
 #include "oxa/string.h"
 #include "oxa/variant.h"
@@ -56,9 +54,24 @@ struct Event {
 void* EventMetaTypeConstruct(void* where, const void* source);
 void EventMetaTypeDestruct(void* where);
 
+}  // namespace vul
+
+// The record as a Qt meta-type, for code built with Qt (every target that links Qt Core has
+// QT_CORE_LIB defined); the remoting and the stand-in service carry events without Qt.
+#ifdef QT_CORE_LIB
+#include <QMetaType>
+
+namespace vul {
+
 // Registers the meta-type "vul::Event" (once per process is enough; later calls give the same id).
-int RegisterEventMetaType();
+inline int RegisterEventMetaType() {
+    // Qt copies the record with the construct function and never moves its bytes.
+    return QMetaType::registerNormalizedType(
+        QByteArray("vul::Event"), EventMetaTypeDestruct, EventMetaTypeConstruct, static_cast<int>(sizeof(Event)),
+        QMetaType::NeedsConstruction | QMetaType::NeedsDestruction | QMetaType::WasDeclaredAsMetaType, nullptr);
+}
 
 }  // namespace vul
 
 Q_DECLARE_METATYPE(vul::Event)
+#endif

@@ -1,0 +1,1 @@
+#include "mid/mid.h"

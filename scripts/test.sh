@@ -42,22 +42,35 @@ report() {
   echo "== stage times"
   local total=0 i
   for i in "${!stage_names[@]}"; do
-    printf '  %-22s %5ds\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+    printf '  %-30s %5ds\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
     total=$((total + stage_seconds[i]))
   done
-  printf '  %-22s %5ds\n' "total" "$total"
+  printf '  %-30s %5ds\n' "total" "$total"
   exit "$status"
 }
 trap report EXIT
+
+# build <folder> <cmake options>...: configures and builds a tree with warnings as errors.
+build() {
+  local folder="$1"
+  shift
+  cmake -S . -B "$folder" -G Ninja -DMIVO_WERROR=ON "$@"
+  cmake --build "$folder" -j"$jobs"
+}
+# run_tests <folder> <ctest options>...
+run_tests() {
+  local folder="$1"
+  shift
+  ctest --test-dir "$folder" -j"$jobs" --output-on-failure --timeout 300 "$@"
+}
 
 begin "set-up"
 scripts/setup-deps.sh
 end
 
 begin "tsan"
-cmake -S . -B build/tsan -G Ninja -DMIVO_TSAN=ON -DMIVO_WERROR=ON
-cmake --build build/tsan -j"$jobs"
-ctest --test-dir build/tsan -j"$jobs" --output-on-failure --timeout 300
+build build/tsan -DMIVO_TSAN=ON
+run_tests build/tsan
 end
 
 begin "fuzz"
@@ -65,19 +78,17 @@ MIVO_FUZZ_BUILD=build/fuzz scripts/fuzz.sh
 end
 
 begin "sanitizer build"
-cmake -S . -B build/test -G Ninja -DMIVO_SANITIZE=ON -DMIVO_WERROR=ON
-cmake --build build/test -j"$jobs"
+build build/test -DMIVO_SANITIZE=ON
 end
 
 begin "tests"
-ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300
+run_tests build/test
 end
 
 begin "optimised build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_WERROR=ON
-cmake --build build/release -j"$jobs"
+build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 end
 
 begin "optimised fast tests"
-ctest --test-dir build/release -j"$jobs" --output-on-failure --timeout 300 -LE e2e
+run_tests build/release -LE e2e
 end

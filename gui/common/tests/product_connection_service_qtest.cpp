@@ -351,7 +351,9 @@ class ProductConnectionServiceTest : public QObject {
             [&seen](bool value) { seen << QString("connected=%1").arg(value); });
     connect(connection, &ProductConnection::currentUserRoleChanged, this,
             [&seen](int value) { seen << QString("role=%1").arg(value); });
-    connection->onTimer();
+    // The remoting's reader thread sees the closed socket on its own time: a tick before that still
+    // finds the link up. The first tick after it reports the loss, once.
+    QTRY_VERIFY_WITH_TIMEOUT((connection->onTimer(), !seen.isEmpty()), 20000);
     QCOMPARE(seen, QStringList({"connected=0", "role=0"}));
     connection->onTimer();
     QCOMPARE(seen.size(), 2);

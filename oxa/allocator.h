@@ -1,4 +1,4 @@
-// The allocator handle that framework strings and vectors carry.
+// The allocator handle that framework strings and vectors carry, and the allocator of objects without one.
 #pragma once
 
 #include <cstddef>
@@ -65,5 +65,13 @@ class abi_v1_allocator {
 };
 
 static_assert(sizeof(abi_v1_allocator) == sizeof(void*), "the handle is one pointer");
+
+// The allocator of framework objects that carry no allocator handle (oxa::detail::ObjectImpl): the
+// C heap, through static operations; a block goes back with the size it was asked for.
+struct abi_v2_allocator {
+  // Null when no memory is left.
+  static void* allocate(std::size_t bytes) noexcept { return std::malloc(bytes); }
+  static void deallocate(void* block, std::size_t /*bytes*/) noexcept { std::free(block); }
+};
 
 }  // namespace oxa

@@ -4,6 +4,7 @@
 // locator, and the module's count of live objects.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -196,22 +197,30 @@ void* FindInterface(Self* self, iid_t iid) noexcept {
 
 }  // namespace detail
 
-// Names the creation of an object through a service locator.
-struct LocatorObjectFactory {};
+namespace object {
 
-template <class T, class Factory>
-class Object;
-
-// The concrete class of an object T created through a locator: supplies the atomic reference count,
-// AddRef, Release and QueryInterface for the interfaces T lists in `T::Interfaces`. T takes the
-// locator in its constructor and declares FinalConstruct() and FinalRelease(). T sets
-// `static constexpr bool refusesAllInterfaces = true;` to refuse every id, 0 included.
-template <class T>
-class Object<T, LocatorObjectFactory> final : public ObjectModuleAutoLockTyped<T>, public T {
+// The interfaces an object implements, the first one first in slot order; its concrete class answers
+// their ids (and 0) in QueryInterface.
+template <class... I>
+class Ifaces : public I... {
 public:
-    template <class... Args>
-    explicit Object(IServiceLocator* locator, Args&&... args) : T(locator, std::forward<Args>(args)...) {}
+    typedef InterfaceList<I...> Interfaces;
 
+protected:
+    ~Ifaces() = default;
+};
+
+}  // namespace object
+
+namespace detail {
+
+// The reference count and the interface query that every concrete object class below shares.
+// Final is that concrete class: when the last reference goes, its Destroy() ends the object and
+// gives its memory back the way it was obtained. T lists its interfaces in `T::Interfaces`, or sets
+// `static constexpr bool refusesAllInterfaces = true;` to refuse every id, 0 included.
+template <class Final, class T>
+class CountedObject : public ObjectModuleAutoLockTyped<T>, public T {
+public:
     std::uint32_t AddRef() override {
         return static_cast<std::uint32_t>(m_refCount.fetch_add(1, std::memory_order_seq_cst) + 1);
     }
@@ -220,24 +229,14 @@ public:
         const std::int32_t count = m_refCount.fetch_sub(1, std::memory_order_seq_cst) - 1;
         if (count != 0)
             return static_cast<std::uint32_t>(count);
-        // Nothing of the object may be touched after it is destroyed: the allocator that frees its
-        // memory is held here, outside the members.
-        objptr_t<IAllocator> allocator(this->GetAllocator());
-        try {
-            this->FinalRelease();
-        } catch (...) {
-            // The object goes in any case; a clean-up failure must not leave it half released.
-        }
-        this->~Object();
-        ObjectModuleAutoLockTyped<T>::Unlock();
-        allocator->Free(this);
+        static_cast<Final*>(this)->Destroy();
         return 0;
     }
 
     result_t QueryInterface(iid_t iid, void** out) override {
         void* found = nullptr;
-        if (!detail::RefusesAllInterfaces<T>::value)
-            found = detail::FindInterface<typename T::Interfaces>(this, iid);
+        if (!RefusesAllInterfaces<T>::value)
+            found = FindInterface<typename T::Interfaces>(this, iid);
         if (!found) {
             if (out)
                 *out = nullptr;
@@ -249,6 +248,77 @@ public:
         *out = found;
         return sOk;
     }
+
+protected:
+    template <class... Args>
+    explicit CountedObject(Args&&... args) : T(std::forward<Args>(args)...) {}
+    ~CountedObject() = default;
+
+    // The creator holds the first reference.
+    std::atomic<std::int32_t> m_refCount{1};
+};
+
+// The concrete class of an object T whose memory comes from Allocator, a type with the static
+// operations allocate(bytes) (null when no memory is left) and deallocate(block, bytes).
+template <class T, class Allocator>
+class ObjectImpl final : public CountedObject<ObjectImpl<T, Allocator>, T> {
+public:
+    // The object with one reference for the caller; T's constructor gets the arguments.
+    template <class... Args>
+    static result_t Create(ObjectImpl*& created, Args&&... args) noexcept {
+        static_assert(alignof(ObjectImpl) <= alignof(std::max_align_t), "the allocators align for scalars only");
+        created = nullptr;
+        void* memory = Allocator::allocate(sizeof(ObjectImpl));
+        if (!memory)
+            return errOutOfMemory;
+        ObjectModuleAutoLockTyped<T>::Lock();
+        try {
+            created = ::new (memory) ObjectImpl(std::forward<Args>(args)...);
+            return sOk;
+        } catch (...) {
+            ObjectModuleAutoLockTyped<T>::Unlock();
+            Allocator::deallocate(memory, sizeof(ObjectImpl));
+            return ResultFromCurrentException();
+        }
+    }
+
+private:
+    friend class CountedObject<ObjectImpl, T>;
+
+    template <class... Args>
+    explicit ObjectImpl(Args&&... args) : CountedObject<ObjectImpl, T>(std::forward<Args>(args)...) {}
+    ~ObjectImpl() = default;
+
+    void Destroy() noexcept {
+        this->~ObjectImpl();
+        ObjectModuleAutoLockTyped<T>::Unlock();
+        Allocator::deallocate(this, sizeof(ObjectImpl));
+    }
+};
+
+}  // namespace detail
+
+// Names the creation of an object through a service locator.
+struct LocatorObjectFactory {};
+
+// Names the creation of an object with the global new, without a locator: T's constructor takes
+// whatever the creator passes.
+struct SimpleObjectFactory {};
+
+template <class T, class Factory>
+class Object;
+
+// The concrete class of an object T created through a locator: supplies the atomic reference count,
+// AddRef, Release and QueryInterface for the interfaces T lists in `T::Interfaces`. T takes the
+// locator in its constructor and declares FinalConstruct() and FinalRelease(). T sets
+// `static constexpr bool refusesAllInterfaces = true;` to refuse every id, 0 included.
+template <class T>
+class Object<T, LocatorObjectFactory> final : public detail::CountedObject<Object<T, LocatorObjectFactory>, T> {
+    typedef detail::CountedObject<Object<T, LocatorObjectFactory>, T> Base;
+
+public:
+    template <class... Args>
+    explicit Object(IServiceLocator* locator, Args&&... args) : Base(locator, std::forward<Args>(args)...) {}
 
     // The creation algorithm behind oxa::CreateInstance; the object comes out with one reference.
     template <class... Args>
@@ -294,9 +364,57 @@ public:
     }
 
 private:
+    friend Base;
+
     ~Object() = default;
 
-    std::atomic<std::int32_t> m_refCount{0};
+    void Destroy() noexcept {
+        // Nothing of the object may be touched after it is destroyed: the allocator that frees its
+        // memory is held here, outside the members.
+        objptr_t<IAllocator> allocator(this->GetAllocator());
+        try {
+            this->FinalRelease();
+        } catch (...) {
+            // The object goes in any case; a clean-up failure must not leave it half released.
+        }
+        this->~Object();
+        ObjectModuleAutoLockTyped<T>::Unlock();
+        allocator->Free(this);
+    }
+};
+
+// The concrete class of an object T made with the global new (see SimpleObjectFactory): the same
+// count and interface query as above, without FinalConstruct or FinalRelease.
+template <class T>
+class Object<T, SimpleObjectFactory> final : public detail::CountedObject<Object<T, SimpleObjectFactory>, T> {
+    typedef detail::CountedObject<Object<T, SimpleObjectFactory>, T> Base;
+
+public:
+    // The object with one reference for the caller; T's constructor gets the arguments.
+    template <class... Args>
+    static result_t Create(Object*& created, Args&&... args) noexcept {
+        created = nullptr;
+        ObjectModuleAutoLockTyped<T>::Lock();
+        try {
+            created = new Object(std::forward<Args>(args)...);
+            return sOk;
+        } catch (...) {
+            ObjectModuleAutoLockTyped<T>::Unlock();
+            return ResultFromCurrentException();
+        }
+    }
+
+private:
+    friend Base;
+
+    template <class... Args>
+    explicit Object(Args&&... args) : Base(std::forward<Args>(args)...) {}
+    ~Object() = default;
+
+    void Destroy() noexcept {
+        delete this;
+        ObjectModuleAutoLockTyped<T>::Unlock();
+    }
 };
 
 // Creates T through the locator and gives it as interface I with one reference that the caller

@@ -43,16 +43,6 @@ StorageFilter::StorageFilter(std::unique_ptr<PatternNode> tree, oxa::IStorage* w
 StorageFilter::StorageFilter(std::string name, const PatternNode* node, StorageFilter* parent)
     : m_name(std::move(name)), m_node(node), m_parent(parent) {}
 
-result_t StorageFilter::QueryInterface(oxa::iid_t iid, void** out) {
-    if (!out)
-        return oxa::errInvalidArgument;
-    if (iid != oxa::iidObject && iid != oxa::iidStorage) {
-        *out = nullptr;
-        return oxa::errInterfaceNotSupported;
-    }
-    return SimpleObjectBase<oxa::NoServiceStrategy, oxa::IStorage>::QueryInterface(iid, out);
-}
-
 result_t StorageFilter::OpenWrapped() {
     if (m_wrapped)
         return oxa::sOk;
@@ -71,7 +61,11 @@ result_t StorageFilter::CreateChild(const char* name, oxa::IStorage** out) {
     *out = nullptr;
     try {
         const PatternNode* node = ChildNode(m_node, name);
-        oxa::objptr_t<StorageFilter> child(new StorageFilter(name ? name : "", node, this), false);
+        FilterObject* created = nullptr;
+        const result_t made = FilterObject::Create(created, name ? name : "", node, this);
+        if (OXA_FAILED(made))
+            return made;
+        oxa::objptr_t<StorageFilter> child(created, false);
         if (node && node->terminal) {
             result_t r = OpenWrapped();
             if (OXA_SUCCEEDED(r))
@@ -135,8 +129,11 @@ result_t CreateStorageFilter(const PatternList& patterns, oxa::IStorage* wrapped
                 node = &node->children[segments[i]];
             node->terminal = true;
         }
-        *out = new detail::StorageFilter(std::move(tree), wrapped);
-        return oxa::sOk;
+        detail::FilterObject* created = nullptr;
+        const result_t made = detail::FilterObject::Create(created, std::move(tree), wrapped);
+        if (OXA_SUCCEEDED(made))
+            *out = created;
+        return made;
     } catch (...) {
         return oxa::ResultFromCurrentException();
     }

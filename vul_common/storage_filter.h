@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "oxa/allocator.h"
 #include "oxa/object.h"
 #include "oxa/string.h"
 #include "oxa/vector.h"
@@ -24,15 +25,14 @@ struct PatternNode {
     bool terminal = false;
 };
 
-class StorageFilter final : public oxa::SimpleObjectBase<oxa::NoServiceStrategy, oxa::IStorage> {
+// One node of the filter tree. Made concrete by oxa::detail::ObjectImpl with the
+// oxa::abi_v2_allocator (FilterObject), which answers ids 0 and 0xFCBEDE64 (oxa::IStorage).
+class StorageFilter : public oxa::object::Ifaces<oxa::IStorage> {
 public:
     // The root filter over the wrapped storage, owning the pattern tree.
     StorageFilter(std::unique_ptr<PatternNode> tree, oxa::IStorage* wrapped);
     // A child filter for the node name below parent; node is null outside every pattern.
     StorageFilter(std::string name, const PatternNode* node, StorageFilter* parent);
-
-    // Ids 0 and 0xFCBEDE64; any other id gives null and 0x80000001.
-    result_t QueryInterface(oxa::iid_t iid, void** out) override;
 
     result_t CreateChild(const char* name, oxa::IStorage** out) override;
     result_t SetValue(const char* name, const oxa::types::variant_t& value, std::uint32_t flags) override;
@@ -50,6 +50,9 @@ public:
     result_t GetValue(const char*, oxa::types::variant_t&, std::uint32_t) override { return oxa::errNotSupported; }
     result_t RemoveValue(const char*) override { return oxa::errNotSupported; }
 
+protected:
+    ~StorageFilter() = default;
+
 private:
     // Opens (creates) the wrapped node of this filter and of its parents as needed.
     result_t OpenWrapped();
@@ -60,6 +63,8 @@ private:
     oxa::objptr_t<oxa::IStorage> m_wrapped;
     oxa::objptr_t<StorageFilter> m_parent;
 };
+
+typedef oxa::detail::ObjectImpl<StorageFilter, oxa::abi_v2_allocator> FilterObject;
 
 }  // namespace detail
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,6 +343,92 @@ TEST(SimpleObjectBase, CountsAndQueriesAndDeletesItself) {
     EXPECT_EQ(destroyed.load(), 0);
     EXPECT_EQ(simple->Release(), 0u);
     EXPECT_EQ(destroyed.load(), 1);
+    EXPECT_EQ(oxa::GetModuleObjectCount(), before);
+}
+
+// Objects made without a locator: with the global new (oxa::SimpleObjectFactory) or from an
+// allocator type (oxa::detail::ObjectImpl). Both count, answer their interfaces and end alike.
+class Plain : public oxa::object::Ifaces<ITestThing, ISecondThing> {
+public:
+    Plain(std::atomic<int>& destroyed, result_t failure) : m_destroyed(destroyed) {
+        if (OXA_FAILED(failure))
+            throw oxa::CheckResultFailedException(__FILE__, __LINE__, failure);
+    }
+    int Value() override { return 5; }
+    int Other() override { return 6; }
+
+protected:
+    ~Plain() { ++m_destroyed; }
+
+private:
+    std::atomic<int>& m_destroyed;
+};
+
+// An allocator type that counts its live blocks and can run out of memory.
+struct CountingHeap {
+    static void* allocate(std::size_t bytes) noexcept {
+        if (exhausted)
+            return nullptr;
+        ++live;
+        return std::malloc(bytes);
+    }
+    static void deallocate(void* block, std::size_t) noexcept {
+        --live;
+        std::free(block);
+    }
+    static inline std::atomic<int> live{0};
+    static inline bool exhausted = false;
+};
+
+template <class Concrete>
+class PlainObjectTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(CountingHeap::live.load(), 0) << "every block went back"; }
+};
+
+typedef ::testing::Types<oxa::Object<Plain, oxa::SimpleObjectFactory>, oxa::detail::ObjectImpl<Plain, CountingHeap>>
+    PlainObjectKinds;
+TYPED_TEST_SUITE(PlainObjectTest, PlainObjectKinds);
+
+TYPED_TEST(PlainObjectTest, CountsQueriesAndEndsOnce) {
+    const int32_t before = oxa::GetModuleObjectCount();
+    std::atomic<int> destroyed{0};
+    TypeParam* object = nullptr;
+    ASSERT_EQ(TypeParam::Create(object, destroyed, oxa::sOk), 0);
+    EXPECT_EQ(oxa::GetModuleObjectCount(), before + 1);
+
+    void* out = &destroyed;
+    EXPECT_EQ(object->QueryInterface(0x12345678, &out), oxa::errInterfaceNotSupported);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(object->QueryInterface(0, &out), 0);
+    EXPECT_EQ(out, static_cast<oxa::IObject*>(static_cast<ITestThing*>(object)));
+    ASSERT_EQ(object->QueryInterface(ISecondThing::IID, &out), 0);
+    EXPECT_EQ(static_cast<ISecondThing*>(out)->Other(), 6);
+    EXPECT_EQ(object->Release(), 2u);
+    EXPECT_EQ(object->Release(), 1u);
+    EXPECT_EQ(destroyed.load(), 0);
+    EXPECT_EQ(object->Release(), 0u);
+    EXPECT_EQ(destroyed.load(), 1);
+    EXPECT_EQ(oxa::GetModuleObjectCount(), before);
+}
+
+TYPED_TEST(PlainObjectTest, AThrowingConstructorLeavesNothingBehind) {
+    const int32_t before = oxa::GetModuleObjectCount();
+    std::atomic<int> destroyed{0};
+    TypeParam* object = reinterpret_cast<TypeParam*>(&destroyed);
+    EXPECT_EQ(TypeParam::Create(object, destroyed, oxa::errAccessDenied), oxa::errAccessDenied);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(oxa::GetModuleObjectCount(), before);
+}
+
+TEST(ObjectImpl, AnAllocatorWithoutMemoryGivesOutOfMemory) {
+    const int32_t before = oxa::GetModuleObjectCount();
+    std::atomic<int> destroyed{0};
+    oxa::detail::ObjectImpl<Plain, CountingHeap>* object = nullptr;
+    CountingHeap::exhausted = true;
+    EXPECT_EQ((oxa::detail::ObjectImpl<Plain, CountingHeap>::Create(object, destroyed, oxa::sOk)), oxa::errOutOfMemory);
+    CountingHeap::exhausted = false;
+    EXPECT_EQ(object, nullptr);
     EXPECT_EQ(oxa::GetModuleObjectCount(), before);
 }
 

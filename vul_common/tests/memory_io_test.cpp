@@ -110,4 +110,49 @@ TEST(MemoryIOCount, CountsAsAFrameworkObject) {
     EXPECT_EQ(oxa::GetModuleObjectCount(), before);
 }
 
+// The layers below the whole stream, each made concrete as the stream is.
+template <class Layer>
+class Layered : public Layer {
+public:
+    typedef oxa::InterfaceList<oxa::IIO> Interfaces;
+    explicit Layered(oxa::types::string8_t* target) : Layer(target) {}
+};
+
+template <class Layer>
+oxa::objptr_t<oxa::IIO> MakeLayer(oxa::types::string8_t* target) {
+    oxa::Object<Layered<Layer>, oxa::SimpleObjectFactory>* created = nullptr;
+    EXPECT_EQ((oxa::Object<Layered<Layer>, oxa::SimpleObjectFactory>::Create(created, target)), 0);
+    return oxa::objptr_t<oxa::IIO>(created, false);
+}
+
+TEST(MemoryIOLayers, AReadOnlyStreamReadsAndSeeksButChangesNothing) {
+    oxa::types::string8_t text("abcdef");
+    oxa::objptr_t<oxa::IIO> io = MakeLayer<oxa::memory_io::MemoryIOStorageReadOnly>(&text);
+    char buffer[4] = {};
+    std::uint32_t count = 0;
+    EXPECT_EQ(io->Seek(2, -2, nullptr), 0);
+    EXPECT_EQ(io->Read(buffer, 4, &count), 0);
+    EXPECT_EQ(std::string(buffer, count), "ef");
+    io->Seek(0, 0, nullptr);
+    count = 9;
+    EXPECT_EQ(io->Write("xy", 2, &count), oxa::errNotSupported);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(io->SetSize(2), oxa::errNotSupported);
+    EXPECT_EQ(text.std_string(), "abcdef");
+}
+
+TEST(MemoryIOLayers, AStreamThatCannotGrowWritesWhatFits) {
+    oxa::types::string8_t text("abcdef");
+    oxa::objptr_t<oxa::IIO> io = MakeLayer<oxa::memory_io::MemoryIOStorageWritable>(&text);
+    std::uint32_t written = 0;
+    io->Seek(0, 4, nullptr);
+    EXPECT_EQ(io->Write("WXYZ", 4, &written), 0);
+    EXPECT_EQ(written, 2u);
+    EXPECT_EQ(text.std_string(), "abcdWX");
+    // At the end nothing fits any more.
+    EXPECT_EQ(io->Write("Q", 1, &written), oxa::errNotSupported);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(text.std_string(), "abcdWX");
+}
+
 }  // namespace

@@ -93,9 +93,11 @@ CommandResult SetAppSettings::Exec(oxa::IServiceLocator* serviceLocator) {
     throw InvalidSettingsException(Tr(msg::kNoSettingsSpecified));
   }
 
+  // The value of a setting named like a password or a secret is not traced at all, a credential
+  // inside any other value without its password.
   for (const auto& entry : m_settings.entries) {
-    const std::string line = std::string(entry.first.c_str()) + " : " + std::string(entry.second.c_str());
-    OXA_TRACE_INFO(GetTracer(), vul::tools::MaskCredentials(line));
+    const std::string name = entry.first.c_str();
+    OXA_TRACE_INFO(GetTracer(), name << " : " << vul::tools::MaskedValue(name, entry.second.c_str()));
   }
 
   oxa::objptr_t<vul::IAppSettingsHandler> handler;

@@ -31,29 +31,34 @@ constexpr std::size_t kMaxSettingsLineLength = 4096;
 typedef std::map<std::pair<std::uint32_t, std::string>, std::pair<std::int32_t, std::int32_t>> SettingsFieldMap;
 
 // Appends the entries of the INI text to the list; section is the one in force before the first
-// line. Throws std::out_of_range "settings string is too long" and InvalidKeyValueException.
+// line. Throws std::out_of_range "settings string is too long" (no more of the line is read than
+// the bound), InvalidKeyValueException, and std::runtime_error for a stream that cannot be read.
 void ReadIniImpl(oxa::ITracer* tracer, std::istream& stream, std::string section,
                  vul::settings::SettingsChangeList& list);
 
-// The file form of the reader; a file that cannot be opened reads as no lines.
+// The file form of the reader, for a path of any length; a file that cannot be opened or read
+// throws std::system_error (entries read before a failed read stay).
 void ReadIni(oxa::ITracer* tracer, const vul::NativePath& path, vul::settings::SettingsChangeList& list);
 
 // Reads the INI settings file into the list and marks it as read from a settings text. 0, or
-// 0x8000004B when a line is refused (the entries before it stay).
+// 0x8000004B when the file cannot be opened or read or a line is refused (the entries before it
+// stay).
 result_t LoadChangeList(oxa::IServiceLocator* locator, const vul::NativePath& path,
                         vul::settings::SettingsChangeList& list);
 
 // The storage tree named "root" of the structure. Throws oxa::CheckResultFailedException.
 oxa::objptr_t<oxa::IStorage> Serialize(oxa::IServiceLocator* locator, const oxa::any_struct_t& structure);
 
-// Writes the node and everything below it as INI settings text.
+// Writes the node and everything below it as INI settings text. A value holding a line break
+// throws std::invalid_argument naming the setting (the text has no escapes).
 void WriteIniNode(oxa::IStorage* node, std::string prefix, std::ostream& out);
 
 // Writes the node's own values as lines of prefix, name, "=", value.
 void WriteIniValues(oxa::IStorage* node, std::ostream& out, const std::string& prefix);
 
 // Enters the fields of the structure with the serializable id (and of everything below it) into
-// the map under owner; a base structure's fields go under the same owner.
+// the map under owner; a base structure's fields go under the same owner. Each structure is walked
+// once per owner, so structures that hold or derive from themselves end the walk.
 void BuildSettingsFieldMap(std::uint32_t serid, std::uint32_t owner, oxa::IStructureDescriptorCache* descriptors,
                            SettingsFieldMap& map);
 
@@ -62,8 +67,10 @@ void BuildSettingsFieldMap(std::uint32_t serid, std::uint32_t owner, oxa::IStruc
 // other text unchanged.
 std::string WrittenValueText(const std::string& name, const std::string& text);
 
-// The line as it may be traced: a password in user:password@host[:port] and the value of a key
-// that names a password or secret become "***"; a text longer than 4096 characters is not shown.
+// The line as it may be traced: the password in user:password@host[:port] (a password may hold
+// ':' and '@') and the value of a key that names a password or secret become "***", whatever
+// characters (carriage returns among them) the value holds; a text longer than 4096 characters is
+// not shown. Linear in the length of the line.
 std::string MaskCredentials(const std::string& line);
 
 // The setting name (any component) speaks of a password or a secret, ignoring case.

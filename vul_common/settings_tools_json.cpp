@@ -1,13 +1,15 @@
 #include "vul_common/settings_tools_json.h"
 
-#include <fstream>
+#include <istream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <boost/format.hpp>
 
 #include "oxa/exception.h"
 #include "oxa/trace.h"
+#include "vul_common/file_input_buffer.h"
 #include "vul_common/memory_io.h"
 #include "vul_common/settings_tools.h"
 #include "vul_common/storage_filter.h"
@@ -53,10 +55,15 @@ result_t LoadChangeListJson(oxa::IServiceLocator* locator, const vul::NativePath
                            "vul::NativePath&, vul::settings::SettingsChangeList&)");
     list.fromSettingsText = true;
     try {
-        std::ifstream file(path.std_string());
+        // Any path length; a failed read must not pass for a document that ends early.
+        FileInputBuffer buffer(path.c_str());
+        std::istream file(&buffer);
         Json::Reader reader;
         Json::Value root;
-        if (!reader.parse(file, root, true)) {
+        const bool parsed = buffer.IsOpen() && reader.parse(file, root, true);
+        if (buffer.IsOpen() && buffer.Error() != 0)
+            throw std::system_error(buffer.Error(), std::generic_category(), "cannot read the file");
+        if (!parsed) {
             OXA_TRACE_ERROR(tracer, "Invalid json file " << path);
             return oxa::errUnspecified;
         }

@@ -80,7 +80,10 @@ void WriteSettings(oxa::IServiceLocator* locator, const oxa::any_struct_t& setti
             throw WriteSettingsUnusedFiltersException(unused);
         tree = filtered;
     }
-    WriteIniNode(tree.get(), std::string(), stream);
+    // Written whole or not at all: a value that cannot be written leaves the stream untouched.
+    std::ostringstream text;
+    WriteIniNode(tree.get(), std::string(), text);
+    stream << text.str();
 }
 
 void MakeChangeList(oxa::IServiceLocator* locator, const oxa::any_struct_t& settings,

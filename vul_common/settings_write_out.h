@@ -23,7 +23,8 @@ public:
 
 // Writes the settings as INI text; with filters only the selected values and nodes, each placed
 // directly below the root under its last name (an array element under its array's name). Throws
-// WriteSettingsUnusedFiltersException (nothing written) and the exceptions of the storage calls.
+// WriteSettingsUnusedFiltersException, std::invalid_argument for a value holding a line break, and
+// the exceptions of the storage calls; after a throw nothing has been written.
 void WriteSettings(oxa::IServiceLocator* locator, const oxa::any_struct_t& settings,
                    const std::vector<std::string>& filters, std::ostream& stream);
 

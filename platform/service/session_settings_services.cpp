@@ -31,9 +31,11 @@ Json::Value ChangesToJson(const vul::settings::SettingsChangeList& changes) {
     Json::Value out(Json::arrayValue);
     for (const auto& entry : changes.entries) {
         Json::Value change(Json::objectValue);
-        change["name"] = entry.first.c_str();
-        // A value may carry credentials; the journal is read by people.
-        change["value"] = vul::tools::MaskCredentials(entry.second.c_str());
+        const std::string name = entry.first.c_str();
+        change["name"] = name;
+        // The journal is read by people: the value of a setting named like a password or a
+        // secret is not shown, a credential inside any other value without its password.
+        change["value"] = vul::tools::MaskedValue(name, entry.second.c_str());
         out.append(change);
     }
     return out;

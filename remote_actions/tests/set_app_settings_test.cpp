@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -237,13 +239,23 @@ TEST_F(SetAppSettingsTest, NothingToChange) {
 }
 
 TEST_F(SetAppSettingsTest, TracedEntriesHideCredentials) {
-  objptr_t<IAction> action = Make("", ListOf({{"Proxy", "http://alice:secret@proxy.example:3128"}}));
+  objptr_t<IAction> action = Make("", ListOf({{"Proxy", "http://alice:secret@proxy.example:3128"},
+                                              {"ProxyPassword", "hunter2"},
+                                              {"Vault.Secret", "hun\rter2"},
+                                              {"Login.passwd", "p@ss:hunter2"}}));
   Exec(action);
-  for (const std::string& line : m_tracer->Texts()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
-  ASSERT_EQ(m_handler.lastChanges->entries.size(), 1u);
+  for (const std::string& line : m_tracer->Texts()) {
+    EXPECT_EQ(line.find("secret@"), std::string::npos) << line;
+    EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ter2"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(Traced("ProxyPassword : ***"));
+  EXPECT_TRUE(Traced("Vault.Secret : ***"));
+  ASSERT_EQ(m_handler.lastChanges->entries.size(), 4u);
   EXPECT_EQ(m_handler.lastChanges->entries[0].second,
             oxa::types::string8_t("http://alice:secret@proxy.example:3128"))
       << "only the trace is masked";
+  EXPECT_EQ(m_handler.lastChanges->entries[2].second, oxa::types::string8_t("hun\rter2"));
 }
 
 TEST_F(SetAppSettingsTest, NoHandlerAtTheService) {
@@ -330,24 +342,43 @@ TEST_F(SetAppSettingsTest, ALongPathIsWalked) {
     dir = next;
     path += "/" + component;
   }
-  const int file = ::openat(dir, "settings.ini", O_WRONLY | O_CREAT, 0600);
-  ASSERT_GE(file, 0);
-  const std::string text = "UseTAV=Basic\n";
-  ASSERT_EQ(::write(file, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  ::close(file);
-  ::close(dir);
-  path += "/settings.ini";
-  ASSERT_GT(path.size(), 4095u);
-
-  objptr_t<IAction> action = Make(path);
-  try {
-    Exec(action);
-  } catch (const InvalidSettingsException& e) {
-    // The status is taken through the walk; the reader itself may not open so long a path.
-    EXPECT_EQ(e.what(), vul::trFormat(vul::msg::kCannotReadSettingsFile, 0, path));
-    return;
+  for (const auto& file : {std::make_pair("settings.ini", "UseTAV=Basic\n"),
+                           std::make_pair("settings.json", R"({"UseTAV": "Basic"})")}) {
+    const int fd = ::openat(dir, file.first, O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string text = file.second;
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
   }
-  EXPECT_EQ(m_handler.calls, 1);
+  ::close(dir);
+  ASSERT_GT(path.size() + sizeof("/settings.ini"), 4096u);
+
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "ini");
+    m_handler.calls = 0;
+    objptr_t<IAction> action = Make(path + (json ? "/settings.json" : "/settings.ini"), {}, json);
+    EXPECT_EQ(Exec(action).code, oxa::sOk);
+    ASSERT_EQ(m_handler.calls, 1);
+    ASSERT_EQ(m_handler.lastChanges->entries.size(), 1u) << "the file is read through the walk as well";
+    EXPECT_EQ(m_handler.lastChanges->entries[0].second, oxa::types::string8_t("Basic"));
+  }
+}
+
+TEST_F(SetAppSettingsTest, AFileThatCannotBeReadIsRefusedAndNothingIsSent) {
+  // Read as no lines, the file would send an empty list that replaces the settings.
+  std::vector<std::string> paths = {"/proc/self/mem"};  // a regular file whose first bytes cannot be read
+  const std::string unreadable = WriteFile("unreadable.ini", "UseTAV=Basic\n");
+  ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+  if (::geteuid() != 0) paths.push_back(unreadable);  // the superuser reads it all the same
+  for (bool json : {false, true}) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path + (json ? " as JSON" : " as INI"));
+      objptr_t<IAction> action = Make(path, {}, json);
+      EXPECT_EQ(ExecThrows<InvalidSettingsException>(action),
+                vul::trFormat(vul::msg::kCannotReadSettingsFile, 0, path));
+    }
+  }
+  EXPECT_EQ(m_handler.calls, 0);
 }
 
 // ---------------------------------------------------------------- the service's answers

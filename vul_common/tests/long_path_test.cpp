@@ -16,34 +16,11 @@
 namespace {
 
 using vul::testing::CountOpenDescriptors;
+using vul::testing::MakeDeepPath;
 using vul::testing::TempDir;
 
+// Length of the made-up folder names below.
 constexpr std::size_t kDirNameLength = 200;
-
-// Creates the directories of a path of exactly `length` bytes below `base` (relative to
-// descriptors, so that no call sees a long path) and gives the path of a file in the deepest one;
-// the file itself is not created.
-std::string MakeDeepPath(const std::string& base, std::size_t length)
-{
-    const std::size_t room = length - base.size() - 1;  // after base + "/"
-    const std::size_t dirs = (room - 1) / (kDirNameLength + 1);
-    const std::size_t fileNameLength = room - dirs * (kDirNameLength + 1);
-    const std::string dirName(kDirNameLength, 'd');
-
-    std::string path = base;
-    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY);
-    for (std::size_t i = 0; i < dirs; ++i) {
-        ::mkdirat(fd, dirName.c_str(), 0700);
-        const int next = ::openat(fd, dirName.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-        path += "/" + dirName;
-    }
-    ::close(fd);
-    path += "/" + std::string(fileNameLength, 'f');
-    EXPECT_EQ(path.size(), length);
-    return path;
-}
 
 class LongPathLengths : public testing::TestWithParam<std::size_t> {
 protected:

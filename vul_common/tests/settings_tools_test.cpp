@@ -1,9 +1,15 @@
 // INI settings text: the reader, the writer through the storage tree, the field map, the masking of
 // credentials in traces, and the text form of variants.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,6 +17,7 @@
 
 #include "oxa/exception.h"
 #include "oxa/testing/scoped_locale.h"
+#include "vul_common/long_path.h"
 #include "vul_common/settings_storage.h"
 #include "vul_common/settings_tools.h"
 #include "vul_common/system_tools.h"
@@ -89,6 +96,43 @@ TEST(ReadIniImpl, RefusesLinesWithoutKeyAndTooLongLines) {
     EXPECT_NO_THROW(ReadText("k=" + std::string(4094, 'x') + "\n"));
 }
 
+TEST(ReadIniImpl, OnlyTheTrimmedLineCountsTowardsTheBound) {
+    const std::string exact = "k=" + std::string(4094, 'x');
+    const std::string blanks(10000, ' ');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool tooLong;
+    };
+    const std::vector<Case> cases = {
+        {"blanks around", blanks + exact + "\t" + blanks + "\nnext=1\n", false},
+        {"blanks around, no newline", "\r" + blanks + exact + blanks, false},
+        {"inner blanks count", exact.substr(0, 4000) + std::string(96, ' ') + "y\n", true},
+        {"text after many blanks", exact + blanks + "y\n", true},
+        {"one character over", exact + "y", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tooLong) {
+            EXPECT_THROW(ReadText(c.text), std::out_of_range);
+        } else {
+            const Entries entries = ReadText(c.text);
+            ASSERT_FALSE(entries.empty());
+            EXPECT_EQ(entries[0].second, std::string(4094, 'x'));
+        }
+    }
+}
+
+TEST(ReadIniImpl, ReadsNoMoreOfATooLongLineThanTheBound) {
+    // A settings file of one endless line must not be taken into memory whole.
+    std::istringstream stream("k=" + std::string(1 << 20, 'x'));
+    SettingsChangeList list;
+    EXPECT_THROW(vul::tools::ReadIniImpl(nullptr, stream, "", list), std::out_of_range);
+    const long long position = static_cast<long long>(stream.tellg());
+    EXPECT_GT(position, 4096);
+    EXPECT_LE(position, 4097 + 1);
+}
+
 class LoadChangeListTest : public ::testing::Test {
 protected:
     result_t Load(const std::string& text, SettingsChangeList& list) {
@@ -131,14 +175,45 @@ TEST_F(LoadChangeListTest, AnEmptyFileGivesNoEntries) {
     EXPECT_TRUE(list.fromSettingsText);
 }
 
-TEST_F(LoadChangeListTest, AMissingFileGivesNoEntries) {
+TEST_F(LoadChangeListTest, AFileThatCannotBeReadFails) {
+    // Read as no lines, such a file would send an empty list that replaces the settings.
+    const std::string unreadable = m_dir / "unreadable.ini";
+    vul::testing::WriteFile(unreadable, "a=1\n");
+    ::chmod(unreadable.c_str(), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"missing", m_dir / "none.ini", "cannot open the file"},
+        {"a directory", m_dir.Path(), "cannot read the file"},
+        {"missing, long path", m_dir.Path() + "/" + std::string(5000, 'm'), "cannot open the file"},
+    };
+    if (::geteuid() != 0)  // the superuser reads it all the same
+        cases.push_back({"no permission", unreadable, "cannot open the file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsChangeList list;
+        list.entries.push_back({oxa::types::string8_t("kept"), oxa::types::string8_t("1")});
+        EXPECT_EQ(vul::tools::LoadChangeList(m_env.locator.get(), oxa::types::string8_t(c.path.c_str()), list),
+                  oxa::errUnspecified);
+        EXPECT_EQ(EntriesOf(list), (Entries{{"kept", "1"}}));
+        EXPECT_TRUE(list.fromSettingsText);
+        EXPECT_TRUE(m_env.Traced("Cannot read settings from file " + c.path + ": " + c.reason));
+    }
+}
+
+TEST_F(LoadChangeListTest, ALongPathIsRead) {
+    const std::string path = vul::testing::MakeDeepPath(m_dir.Path(), 5000);
+    const int fd = vul::tools::OpenFile(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string text = "[S]\nk=v\n";
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
     SettingsChangeList list;
-    list.entries.push_back({oxa::types::string8_t("kept"), oxa::types::string8_t("1")});
-    EXPECT_EQ(vul::tools::LoadChangeList(m_env.locator.get(), oxa::types::string8_t((m_dir / "none.ini").c_str()),
-                                         list),
-              0);
-    EXPECT_EQ(EntriesOf(list), (Entries{{"kept", "1"}}));
-    EXPECT_TRUE(list.fromSettingsText);
+    EXPECT_EQ(vul::tools::LoadChangeList(m_env.locator.get(), oxa::types::string8_t(path.c_str()), list), 0);
+    EXPECT_EQ(EntriesOf(list), (Entries{{"S.k", "v"}}));
 }
 
 TEST_F(LoadChangeListTest, TracedLinesNeverShowAPassword) {
@@ -153,6 +228,15 @@ TEST_F(LoadChangeListTest, TracedLinesNeverShowAPassword) {
     EXPECT_FALSE(m_env.Traced("s3cr3t"));
     // The values themselves are read unchanged.
     EXPECT_EQ(EntriesOf(list)[0].second, "admin:s3cr3t@proxy.local:3128");
+
+    // The setting's name is its section and its key: a section that names a secret hides the
+    // values of its keys.
+    SettingsChangeList secretSection;
+    EXPECT_EQ(Load("[SecretStore]\nValue=s3cr3t\nEmpty=\n", secretSection), 0);
+    EXPECT_TRUE(m_env.Traced("Value=***"));
+    EXPECT_TRUE(m_env.Traced("Empty="));
+    EXPECT_TRUE(m_env.Traced("[SecretStore]"));
+    EXPECT_FALSE(m_env.Traced("s3cr3t"));
 }
 
 TEST(MaskCredentials, HidesThePasswordOnly) {
@@ -167,15 +251,52 @@ TEST(MaskCredentials, HidesThePasswordOnly) {
         {"Time=12:30", "Time=12:30"},
         {"UserPassword = hunter2", "UserPassword = ***"},
         {"Secret=", "Secret="},
+        {"Secret=  \t", "Secret=  \t"},
         {"", ""},
+        // Passwords holding ':' and '@', in any order.
+        {"user:pa:ss@host:8080", "user:***@host:8080"},
+        {"user:p@ss:x@host:8080", "user:***@host:8080"},
+        {"user:p@ss@", "user:***@ss@"},
+        {"::user:pass@host", "::user:***@host"},
+        {"user:@host", "user:@host"},
+        {"Password=user:p@ss@host:1", "Password=***"},
+        // A carriage return inside the line hides nothing.
+        {"UserPassword = hun\rter2", "UserPassword = ***"},
+        {"Secret=\rs3cr3t", "Secret=***"},
+        {"Address=user:pa\rss@host:8080", "Address=user:***@host:8080"},
+        {"Passwd=\r", "Passwd=\r"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first;
-    // At the limit the text is still masked; beyond it, it is not shown at all (the expressions
-    // would recurse once per character).
+    // Lines of the longest length that a backtracking search would take long over.
+    std::string repeated;
+    while (repeated.size() < 4096)
+        repeated += "a:b@";
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"u:" + std::string(4094, '@'), "u:***@@"},
+        {std::string(4096, ':'), std::string(4096, ':')},
+        {"Password=" + std::string(4087, '='), "Password=***"},
+        {repeated, "a:***@a:b@"},
+    };
+    for (const auto& c : hostile)
+        EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first.substr(0, 16);
+    // At the limit the text is still masked; beyond it, it is not shown at all.
     const std::string longUser(4096 - 12, 'u');
     EXPECT_EQ(vul::tools::MaskCredentials(longUser + ":secret@h:1"), longUser + ":***@h:1");
     EXPECT_EQ(vul::tools::MaskCredentials(std::string(20000, 'a') + ":secret@h:1"), "(20011 characters not shown)");
+}
+
+TEST(MaskedValue, HidesTheValueOfEverySettingNamedLikeASecret) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"ProxyPassword", "s3cr3t", "***"},
+        {"Proxy.passwd", "a\rb", "***"},
+        {"Vault.SECRET.item_0001", "x", "***"},
+        {"Secret", "", ""},
+        {"Proxy", "u:s3cr3t@host:3128", "u:***@host:3128"},
+        {"TraceLevel", "Detailed", "Detailed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vul::tools::MaskedValue(std::get<0>(c), std::get<1>(c)), std::get<2>(c)) << std::get<0>(c);
 }
 
 TEST(JoinQuotedNames, QuotesAndJoinsInSetOrder) {
@@ -264,6 +385,62 @@ TEST(BuildSettingsFieldMap, EntersFieldsUnderTheirOwners) {
     vul::tools::SettingsFieldMap none;
     vul::tools::BuildSettingsFieldMap(0x1234, 0x1234, env.registry.get(), none);
     EXPECT_TRUE(none.empty());
+}
+
+// Structures that refer to themselves, as descriptors can describe them: one derives from itself;
+// the other derives from a base that holds a field of the base's own type.
+struct Loop {
+    static constexpr oxa::types::serid_t serid = 0x5E770020;
+    std::uint32_t x = 0;
+};
+struct Chain {
+    static constexpr oxa::types::serid_t serid = 0x5E770021;
+    std::uint32_t depth = 0;
+};
+struct Linked {
+    static constexpr oxa::types::serid_t serid = 0x5E770022;
+    std::uint32_t extra = 0;
+};
+
+TEST(BuildSettingsFieldMap, WalksStructuresThatReferToThemselvesOnce) {
+    namespace ft = oxa::field_types;
+    static const oxa::detail::field_descriptor loopFields[] = {
+        {Loop::serid, "", oxa::detail::fieldFlagBaseStructure, nullptr, 0},
+        {ft::uint32, "X", 0, nullptr, offsetof(Loop, x)},
+        settings_test::kEnd,
+    };
+    static const oxa::detail::field_descriptor chainFields[] = {
+        {ft::uint32, "Depth", 0, nullptr, offsetof(Chain, depth)},
+        {Chain::serid, "Next", 0, nullptr, 0},
+        settings_test::kEnd,
+    };
+    static const oxa::detail::field_descriptor linkedFields[] = {
+        {Chain::serid, "", oxa::detail::fieldFlagBaseStructure, nullptr, 0},
+        {ft::uint32, "Extra", 0, nullptr, offsetof(Linked, extra)},
+        settings_test::kEnd,
+    };
+    static const auto loop = oxa::MakeStructureDescriptor<Loop>(Loop::serid, "Loop", loopFields);
+    static const auto chain = oxa::MakeStructureDescriptor<Chain>(Chain::serid, "Chain", chainFields);
+    static const auto linked = oxa::MakeStructureDescriptor<Linked>(Linked::serid, "Linked", linkedFields);
+    SettingsEnvironment env;
+    for (const auto* d : {&loop, &chain, &linked})
+        ASSERT_EQ(env.registry->Register(d), 0);
+
+    vul::tools::SettingsFieldMap loopMap;
+    vul::tools::BuildSettingsFieldMap(Loop::serid, Loop::serid, env.registry.get(), loopMap);
+    EXPECT_EQ(loopMap.size(), 1u);
+    EXPECT_EQ(loopMap.count({Loop::serid, "X"}), 1u);
+
+    // The base's fields go under the derived structure, and the field of the base's own type has
+    // the base's fields under the base, so that a path through it can be followed.
+    vul::tools::SettingsFieldMap linkedMap;
+    vul::tools::BuildSettingsFieldMap(Linked::serid, Linked::serid, env.registry.get(), linkedMap);
+    for (const auto& key : std::vector<std::pair<std::uint32_t, std::string>>{
+             {Linked::serid, "Depth"}, {Linked::serid, "Next"}, {Linked::serid, "Extra"}, {Chain::serid, "Depth"},
+             {Chain::serid, "Next"}})
+        EXPECT_EQ(linkedMap.count(key), 1u) << std::hex << key.first << " " << key.second;
+    EXPECT_EQ(linkedMap.size(), 5u);
+    EXPECT_EQ(linkedMap.at({Linked::serid, "Next"}).first, static_cast<std::int32_t>(Chain::serid));
 }
 
 // ---- text form of variants

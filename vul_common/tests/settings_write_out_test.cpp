@@ -121,4 +121,43 @@ TEST_F(WriteSettingsTest, TypedChangeListFromSettings) {
     EXPECT_TRUE(m_env.Traced("ChangeListFromSettings: "));
 }
 
+TEST_F(WriteSettingsTest, AValueWithALineBreakIsRefusedAndNothingIsWritten) {
+    // Written out, the rest of the value would read back as settings of its own.
+    const std::u16string injected = u"s3cr3t\n[Injected]\nLevel=1";
+    struct Case {
+        const char* setting;
+        void (*plant)(ScanSettings&, const std::u16string&);
+    };
+    const std::vector<Case> cases = {
+        {"Name", [](ScanSettings& s, const std::u16string& v) { s.name = oxa::types::string16_t(v.c_str()); }},
+        {"Scope.Path",
+         [](ScanSettings& s, const std::u16string& v) { s.scope.path = oxa::types::string16_t(v.c_str()); }},
+        {"Masks.item_0001",
+         [](ScanSettings& s, const std::u16string& v) { s.masks[1] = oxa::types::string16_t(v.c_str()); }},
+        {"Rules.item_0000.Path",
+         [](ScanSettings& s, const std::u16string& v) { s.rules[0].path = oxa::types::string16_t(v.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ScanSettings scan = settings_test::SampleScan();
+        c.plant(scan, injected);
+        std::ostringstream out;
+        try {
+            vul::tools::WriteSettings(m_env.locator.get(), m_env.Hold(scan, settings_test::ScanDescriptor()), {}, out);
+            ADD_FAILURE() << "written: " << out.str();
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(std::string("setting ") + c.setting + " holds a line break"), std::string::npos)
+                << what;
+            EXPECT_EQ(what.find("s3cr3t"), std::string::npos) << "the value itself is not named";
+        }
+        EXPECT_EQ(out.str(), "");
+
+        vul::settings::SettingsChangeList list;
+        EXPECT_EQ(vul::tools::ChangeListFromSettings(m_env.locator.get(), scan, list), oxa::errUnspecified);
+        EXPECT_TRUE(list.entries.empty());
+    }
+    EXPECT_TRUE(m_env.Traced("ChangeListFromSettings: the value of the setting Name holds a line break"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -79,6 +80,33 @@ inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Creates the directories of a path of exactly `length` bytes below `base` (relative to
+// descriptors, so that no call sees a long path) and gives the path of a file in the deepest one;
+// the file itself is not created.
+inline std::string MakeDeepPath(const std::string& base, std::size_t length)
+{
+    constexpr std::size_t kDirNameLength = 200;
+    const std::size_t room = length - base.size() - 1;  // after base + "/"
+    const std::size_t dirs = (room - 1) / (kDirNameLength + 1);
+    const std::size_t fileNameLength = room - dirs * (kDirNameLength + 1);
+    const std::string dirName(kDirNameLength, 'd');
+
+    std::string path = base;
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    for (std::size_t i = 0; i < dirs; ++i) {
+        ::mkdirat(fd, dirName.c_str(), 0700);
+        const int next = ::openat(fd, dirName.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path += "/" + dirName;
+    }
+    ::close(fd);
+    path += "/" + std::string(fileNameLength, 'f');
+    if (path.size() != length)
+        throw std::logic_error("the deep path came out " + std::to_string(path.size()) + " bytes long");
+    return path;
 }
 
 // Number of descriptors the process holds open.

@@ -2,6 +2,10 @@
 // world says, what the control channel changes, and the rights the service enforces.
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/writer.h>
@@ -33,6 +37,11 @@ Json::Value Parse(const std::string& text) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     reader->parse(text.data(), text.data() + text.size(), &value, &errors);
     return value;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 template <class I>
@@ -134,16 +143,27 @@ TEST_F(PolicySettingsService, SettingsChangeAndTheJournalMasksValues) {
     EXPECT_FALSE(Control(Request("set-settings", "settings", Parse(R"({"Unknown": "1"})"))));
     EXPECT_EQ(UseTav(), 1) << "a refused control command changes nothing";
 
-    // Values may carry credentials: the journal shows them masked.
+    // Values may carry credentials: the journal shows them masked, and shows nothing of the value
+    // of a setting named like a password or a secret.
     Change(Changes({{"TraceLevel", "http://alice:secret@host:8080"}}), true);
+    Change(Changes({{"ProxyPassword", "hunter2"}, {"Vault.Secret", "hun\rter2"}}), true);
     const Json::Value journal = service.Control("journal")["journal"];
-    bool sawSet = false;
+    bool sawSecretNames = false;
     for (const Json::Value& entry : journal) {
         const std::string line = Json::writeString(Json::StreamWriterBuilder(), entry);
-        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
-        sawSet = sawSet || entry["call"].asString() == "IAppSettingsHandler.SetAppSettings";
+        EXPECT_EQ(line.find("secret@"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ter2"), std::string::npos) << line;
+        if (entry["call"].asString() == "IAppSettingsHandler.SetAppSettings" &&
+            entry["args"]["changes"][0]["name"].asString() == "ProxyPassword") {
+            sawSecretNames = true;
+            EXPECT_EQ(entry["args"]["changes"][0]["value"].asString(), "***");
+            EXPECT_EQ(entry["args"]["changes"][1]["value"].asString(), "***");
+        }
     }
-    EXPECT_TRUE(sawSet);
+    EXPECT_TRUE(sawSecretNames);
+    const std::string file = ReadAll(dir.File("journal.jsonl"));
+    EXPECT_NE(file.find("ProxyPassword"), std::string::npos);
+    EXPECT_EQ(file.find("ter2"), std::string::npos);
 }
 
 TEST_F(PolicySettingsService, TheServiceEnforcesRightsAndPolicy) {

@@ -10,8 +10,7 @@ result_t CreateMemoryIO(types::string8_t* target, IIO** out) {
         return errInvalidArgument;
     Object<detail::MemoryIO, SimpleObjectFactory>* created = nullptr;
     const result_t result = Object<detail::MemoryIO, SimpleObjectFactory>::Create(created, target);
-    if (OXA_SUCCEEDED(result))
-        *out = created;
+    if (OXA_SUCCEEDED(result)) *out = created;
     return result;
 }
 

@@ -9,24 +9,19 @@
 namespace oxa::memory_io {
 
 result_t MemoryIOStorageReadOnly::Read(void* buffer, std::uint32_t size, std::uint32_t* read) {
-    if (read)
-        *read = 0;
+    if (read) *read = 0;
     const std::uint64_t length = m_target->size();
-    if (m_position >= length)
-        return sOk;
+    if (m_position >= length) return sOk;
     const std::uint64_t n = std::min<std::uint64_t>(size, length - m_position);
-    if (n && !buffer)
-        return errInvalidArgument;
+    if (n && !buffer) return errInvalidArgument;
     std::memcpy(buffer, m_target->data() + m_position, static_cast<std::size_t>(n));
     m_position += n;
-    if (read)
-        *read = static_cast<std::uint32_t>(n);
+    if (read) *read = static_cast<std::uint32_t>(n);
     return sOk;
 }
 
 result_t MemoryIOStorageReadOnly::Write(const void*, std::uint32_t, std::uint32_t* written) {
-    if (written)
-        *written = 0;
+    if (written) *written = 0;
     return errNotSupported;
 }
 
@@ -41,8 +36,7 @@ result_t MemoryIOStorageReadOnly::Seek(std::uint32_t origin, std::int64_t offset
         if (offset < 0) {
             // The magnitude of a negative 64-bit offset, also for the smallest one.
             const std::uint64_t back = static_cast<std::uint64_t>(-(offset + 1)) + 1;
-            if (back > base)
-                return errInvalidArgument;
+            if (back > base) return errInvalidArgument;
             position = base - back;
         } else {
             if (static_cast<std::uint64_t>(offset) > std::numeric_limits<std::uint64_t>::max() - base)
@@ -51,34 +45,28 @@ result_t MemoryIOStorageReadOnly::Seek(std::uint32_t origin, std::int64_t offset
         }
     }
     m_position = position;
-    if (newPosition)
-        *newPosition = position;
+    if (newPosition) *newPosition = position;
     return sOk;
 }
 
 result_t MemoryIOStorageReadOnly::GetPosition(std::uint64_t* position) {
-    if (!position)
-        return errInvalidArgument;
+    if (!position) return errInvalidArgument;
     *position = m_position;
     return sOk;
 }
 
 result_t MemoryIOStorageReadOnly::GetSize(std::uint64_t* size) {
-    if (!size)
-        return errInvalidArgument;
+    if (!size) return errInvalidArgument;
     *size = m_target->size();
     return sOk;
 }
 
 result_t MemoryIOStorageWritable::Write(const void* data, std::uint32_t size, std::uint32_t* written) {
-    if (written)
-        *written = 0;
-    if (size && !data)
-        return errInvalidArgument;
+    if (written) *written = 0;
+    if (size && !data) return errInvalidArgument;
     const std::uint64_t length = m_target->size();
     std::uint64_t count = size;
-    if (m_position > std::numeric_limits<std::uint64_t>::max() - size)
-        return errInvalidArgument;
+    if (m_position > std::numeric_limits<std::uint64_t>::max() - size) return errInvalidArgument;
     if (m_position + size > length) {
         const result_t grown = SetSize(m_position + size);
         if (grown == errNotSupported && m_position < length)
@@ -88,16 +76,13 @@ result_t MemoryIOStorageWritable::Write(const void* data, std::uint32_t size, st
     }
     std::memcpy(m_target->data() + m_position, data, static_cast<std::size_t>(count));
     m_position += count;
-    if (written)
-        *written = static_cast<std::uint32_t>(count);
+    if (written) *written = static_cast<std::uint32_t>(count);
     return sOk;
 }
 
 result_t MemoryIOStorageSizeable::SetSize(std::uint64_t size) {
-    if (size == m_target->size())
-        return sOk;
-    if (size > types::string8_t::max_size())
-        return errOutOfMemory;
+    if (size == m_target->size()) return sOk;
+    if (size > types::string8_t::max_size()) return errOutOfMemory;
     try {
         const std::size_t wanted = static_cast<std::size_t>(size);
         if (wanted > m_target->capacity()) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <locale>
-#include <system_error>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <boost/algorithm/string/erase.hpp>
@@ -40,10 +40,8 @@ std::string::size_type SecretValueStart(const std::string& line, bool secretSett
     if (equals == std::string::npos || !(secretSetting || NamesSecret(line.substr(0, equals))))
         return std::string::npos;
     std::string::size_type start = equals + 1;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
-        ++start;
-    if (line.find_first_not_of(kWhiteSpace, start) == std::string::npos)
-        return std::string::npos;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    if (line.find_first_not_of(kWhiteSpace, start) == std::string::npos) return std::string::npos;
     return start;
 }
 
@@ -53,14 +51,11 @@ std::string::size_type SecretValueStart(const std::string& line, bool secretSett
 // looks at every character at most once.
 bool FindPassword(const std::string& text, std::string::size_type& begin, std::string::size_type& end) {
     std::string::size_type colon = text.find(':');
-    while (colon != std::string::npos && (colon == 0 || text[colon - 1] == ':'))
-        colon = text.find(':', colon + 1);
-    if (colon == std::string::npos)
-        return false;
+    while (colon != std::string::npos && (colon == 0 || text[colon - 1] == ':')) colon = text.find(':', colon + 1);
+    if (colon == std::string::npos) return false;
     for (std::string::size_type at = text.rfind('@');; at = text.rfind('@', at - 1)) {
         // The password holds at least one character.
-        if (at == std::string::npos || at <= colon + 1)
-            return false;
+        if (at == std::string::npos || at <= colon + 1) return false;
         if (at + 1 < text.size() && text[at + 1] != ':') {
             begin = colon + 1;
             end = at;
@@ -74,8 +69,7 @@ bool FindPassword(const std::string& text, std::string::size_type& begin, std::s
 std::string MaskLine(const std::string& line, bool secretSetting) {
     // Longer texts are refused as settings lines and values anyway; shown, they would only flood
     // the trace.
-    if (line.size() > kMaxSettingsLineLength)
-        return "(" + std::to_string(line.size()) + " characters not shown)";
+    if (line.size() > kMaxSettingsLineLength) return "(" + std::to_string(line.size()) + " characters not shown)";
     std::string shown = line;
     std::string hidden;
     const std::string::size_type secret = SecretValueStart(line, secretSetting);
@@ -85,8 +79,7 @@ std::string MaskLine(const std::string& line, bool secretSetting) {
     }
     std::string::size_type begin = 0;
     std::string::size_type end = 0;
-    if (FindPassword(shown, begin, end))
-        shown.replace(begin, end - begin, "***");
+    if (FindPassword(shown, begin, end)) shown.replace(begin, end - begin, "***");
     return shown + hidden;
 }
 
@@ -135,11 +128,9 @@ bool ReadTrimmedLine(std::istream& stream, std::string& line, bool& tooLong) {
     char c;
     while (stream.get(c)) {
         readAny = true;
-        if (c == newline)
-            break;
+        if (c == newline) break;
         if (std::isspace(c, locale)) {
-            if (line.empty())
-                continue;
+            if (line.empty()) continue;
             if (line.size() - kept < kMaxSettingsLineLength)
                 line.push_back(c);
             else
@@ -166,8 +157,7 @@ void WriteValueLines(oxa::IStorage* node, std::ostream& out, const std::string& 
         oxa::types::variant_t value;
         node->GetValue(name.c_str(), value, 0);
         const std::string text = ValueText(value);
-        if (IsHiddenName(name))
-            continue;
+        if (IsHiddenName(name)) continue;
         // The text has no escapes: a line break would end the value, and what follows would read
         // back as lines of its own (another setting, another section). The value itself may be a
         // secret and is not named.
@@ -186,8 +176,7 @@ typedef std::set<std::pair<std::uint32_t, std::uint32_t>> WalkedStructures;
 // and a base's field of the base's own type still has the base's fields entered under the base.
 void EnterFields(std::uint32_t serid, std::uint32_t owner, oxa::IStructureDescriptorCache* descriptors,
                  SettingsFieldMap& map, WalkedStructures& walked) {
-    if (!walked.insert({serid, owner}).second)
-        return;
+    if (!walked.insert({serid, owner}).second) return;
     const oxa::detail::structure_descriptor* descriptor = nullptr;
     if (!descriptors || OXA_FAILED(descriptors->GetDescriptor(serid, &descriptor)) || !descriptor ||
         !descriptor->fields)
@@ -238,8 +227,7 @@ void ReadIniImpl(oxa::ITracer* tracer, std::istream& stream, std::string section
         list.entries.push_back(
             vul::settings::SettingsChangeList::Entry(oxa::types::string8_t(name), oxa::types::string8_t(value)));
     }
-    if (stream.bad())
-        throw std::runtime_error("the settings text cannot be read");
+    if (stream.bad()) throw std::runtime_error("the settings text cannot be read");
 }
 
 void ReadIni(oxa::ITracer* tracer, const vul::NativePath& path, vul::settings::SettingsChangeList& list) {
@@ -248,12 +236,10 @@ void ReadIni(oxa::ITracer* tracer, const vul::NativePath& path, vul::settings::S
     // A file that cannot be opened or read is an error, never an empty text: the list read from a
     // settings text replaces the structured part of the settings, so no lines would empty them.
     FileInputBuffer buffer(path.c_str());
-    if (!buffer.IsOpen())
-        throw std::system_error(buffer.Error(), std::generic_category(), "cannot open the file");
+    if (!buffer.IsOpen()) throw std::system_error(buffer.Error(), std::generic_category(), "cannot open the file");
     std::istream file(&buffer);
     ReadIniImpl(tracer, file, std::string(), list);
-    if (buffer.Error() != 0)
-        throw std::system_error(buffer.Error(), std::generic_category(), "cannot read the file");
+    if (buffer.Error() != 0) throw std::system_error(buffer.Error(), std::generic_category(), "cannot read the file");
 }
 
 result_t LoadChangeList(oxa::IServiceLocator* locator, const vul::NativePath& path,
@@ -312,8 +298,7 @@ void WriteIniNode(oxa::IStorage* node, std::string prefix, std::ostream& out) {
                 continue;
             const bool plainArray = !IsArrayItemName(name) && IsPlainArray(child.get());
             if (plainArray) {
-                if (pass == 0)
-                    WriteValueLines(child.get(), out, name + ".", prefix + name + ".");
+                if (pass == 0) WriteValueLines(child.get(), out, name + ".", prefix + name + ".");
                 continue;
             }
             if (pass == 0)

@@ -63,8 +63,7 @@ result_t StorageFilter::CreateChild(const char* name, oxa::IStorage** out) {
         const PatternNode* node = ChildNode(m_node, name);
         FilterObject* created = nullptr;
         const result_t made = FilterObject::Create(created, name ? name : "", node, this);
-        if (OXA_FAILED(made))
-            return made;
+        if (OXA_FAILED(made)) return made;
         oxa::objptr_t<StorageFilter> child(created, false);
         if (node && node->terminal) {
             result_t r = OpenWrapped();
@@ -131,8 +130,7 @@ result_t CreateStorageFilter(const PatternList& patterns, oxa::IStorage* wrapped
         }
         detail::FilterObject* created = nullptr;
         const result_t made = detail::FilterObject::Create(created, std::move(tree), wrapped);
-        if (OXA_SUCCEEDED(made))
-            *out = created;
+        if (OXA_SUCCEEDED(made)) *out = created;
         return made;
     } catch (...) {
         return oxa::ResultFromCurrentException();

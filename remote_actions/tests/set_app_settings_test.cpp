@@ -342,8 +342,8 @@ TEST_F(SetAppSettingsTest, ALongPathIsWalked) {
     dir = next;
     path += "/" + component;
   }
-  for (const auto& file : {std::make_pair("settings.ini", "UseTAV=Basic\n"),
-                           std::make_pair("settings.json", R"({"UseTAV": "Basic"})")}) {
+  for (const auto& file :
+       {std::make_pair("settings.ini", "UseTAV=Basic\n"), std::make_pair("settings.json", R"({"UseTAV": "Basic"})")}) {
     const int fd = ::openat(dir, file.first, O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     const std::string text = file.second;

@@ -11,8 +11,7 @@ namespace {
 
 std::string Repeated(const std::string& piece, std::size_t length) {
     std::string text;
-    while (text.size() < length)
-        text += piece;
+    while (text.size() < length) text += piece;
     text.resize(length);
     return text;
 }
@@ -24,15 +23,12 @@ std::string AtSigns(std::size_t length) { return "u:" + std::string(length - 2, 
 // Nothing but ':': no user ever ends.
 std::string Colons(std::size_t length) { return std::string(length, ':'); }
 // A secret's key, then a value of blanks and carriage returns with one character at its end.
-std::string SecretValue(std::size_t length) {
-    return "Password=" + Repeated(" \r", length - 10) + "x";
-}
+std::string SecretValue(std::size_t length) { return "Password=" + Repeated(" \r", length - 10) + "x"; }
 
 template <std::string (*Make)(std::size_t)>
 void MaskCredentials(benchmark::State& state) {
     const std::string line = Make(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vul::tools::MaskCredentials(line));
+    for (auto _ : state) benchmark::DoNotOptimize(vul::tools::MaskCredentials(line));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(line.size()));
     state.SetComplexityN(state.range(0));
 }

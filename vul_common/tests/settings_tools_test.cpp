@@ -270,16 +270,14 @@ TEST(MaskCredentials, HidesThePasswordOnly) {
         EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first;
     // Lines of the longest length that a backtracking search would take long over.
     std::string repeated;
-    while (repeated.size() < 4096)
-        repeated += "a:b@";
+    while (repeated.size() < 4096) repeated += "a:b@";
     const std::vector<std::pair<std::string, std::string>> hostile = {
         {"u:" + std::string(4094, '@'), "u:***@@"},
         {std::string(4096, ':'), std::string(4096, ':')},
         {"Password=" + std::string(4087, '='), "Password=***"},
         {repeated, "a:***@a:b@"},
     };
-    for (const auto& c : hostile)
-        EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first.substr(0, 16);
+    for (const auto& c : hostile) EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first.substr(0, 16);
     // At the limit the text is still masked; beyond it, it is not shown at all.
     const std::string longUser(4096 - 12, 'u');
     EXPECT_EQ(vul::tools::MaskCredentials(longUser + ":secret@h:1"), longUser + ":***@h:1");
@@ -423,8 +421,7 @@ TEST(BuildSettingsFieldMap, WalksStructuresThatReferToThemselvesOnce) {
     static const auto chain = oxa::MakeStructureDescriptor<Chain>(Chain::serid, "Chain", chainFields);
     static const auto linked = oxa::MakeStructureDescriptor<Linked>(Linked::serid, "Linked", linkedFields);
     SettingsEnvironment env;
-    for (const auto* d : {&loop, &chain, &linked})
-        ASSERT_EQ(env.registry->Register(d), 0);
+    for (const auto* d : {&loop, &chain, &linked}) ASSERT_EQ(env.registry->Register(d), 0);
 
     vul::tools::SettingsFieldMap loopMap;
     vul::tools::BuildSettingsFieldMap(Loop::serid, Loop::serid, env.registry.get(), loopMap);
@@ -435,9 +432,11 @@ TEST(BuildSettingsFieldMap, WalksStructuresThatReferToThemselvesOnce) {
     // the base's fields under the base, so that a path through it can be followed.
     vul::tools::SettingsFieldMap linkedMap;
     vul::tools::BuildSettingsFieldMap(Linked::serid, Linked::serid, env.registry.get(), linkedMap);
-    for (const auto& key : std::vector<std::pair<std::uint32_t, std::string>>{
-             {Linked::serid, "Depth"}, {Linked::serid, "Next"}, {Linked::serid, "Extra"}, {Chain::serid, "Depth"},
-             {Chain::serid, "Next"}})
+    for (const auto& key : std::vector<std::pair<std::uint32_t, std::string>>{{Linked::serid, "Depth"},
+                                                                              {Linked::serid, "Next"},
+                                                                              {Linked::serid, "Extra"},
+                                                                              {Chain::serid, "Depth"},
+                                                                              {Chain::serid, "Next"}})
         EXPECT_EQ(linkedMap.count(key), 1u) << std::hex << key.first << " " << key.second;
     EXPECT_EQ(linkedMap.size(), 5u);
     EXPECT_EQ(linkedMap.at({Linked::serid, "Next"}).first, static_cast<std::int32_t>(Chain::serid));

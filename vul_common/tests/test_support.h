@@ -85,8 +85,7 @@ inline std::string ReadFile(const std::string& path)
 // Creates the directories of a path of exactly `length` bytes below `base` (relative to
 // descriptors, so that no call sees a long path) and gives the path of a file in the deepest one;
 // the file itself is not created.
-inline std::string MakeDeepPath(const std::string& base, std::size_t length)
-{
+inline std::string MakeDeepPath(const std::string& base, std::size_t length) {
     constexpr std::size_t kDirNameLength = 200;
     const std::size_t room = length - base.size() - 1;  // after base + "/"
     const std::size_t dirs = (room - 1) / (kDirNameLength + 1);

@@ -25,6 +25,7 @@
 #include "gui/cursor_pos_provider.h"
 #include "gui/gui_tools.h"
 #include "gui/popups/popups_model.h"
+#include "gui/protection_info/protection_state_model.h"
 #include "gui/screen_saver.h"
 #include "gui/signal_relay.h"
 #include "gui/url_helper.h"
@@ -75,6 +76,7 @@ void TraceFailedResult(oxa::ITracer* tracer, int line, const char* expression, r
 // storage, the four report models, the settings, support, protection-state, application-information
 // and pop-up models, in that order; the role enumeration comes last.
 void RegisterQmlTypes() {
+  qmlRegisterType<ProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
   qmlRegisterType<AppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
   qmlRegisterType<PopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");
   qmlRegisterUncreatableMetaObject(UserRole::staticMetaObject, "ov.qt.userRoles", 1, 0, "UserRoles",

@@ -106,6 +106,111 @@
             <numerusform>%n threats found</numerusform>
         </translation>
     </message>
+    <!-- The protection center: its issues, page and buttons. -->
+    <message id="protectionCenter-Databases are not loaded">
+        <source>Databases are not loaded</source>
+        <translation>Databases are not loaded</translation>
+    </message>
+    <message id="protectionCenter-Databases are not loaded description">
+        <source>Without databases the application cannot protect the device. Start the update to load them.</source>
+        <translation>Without databases the application cannot protect the device. Start the update to load them.</translation>
+    </message>
+    <message id="protectionCenter-Databases are out of date">
+        <source>Databases are out of date</source>
+        <translation>Databases are out of date</translation>
+    </message>
+    <message id="protectionCenter-Databases are out of date description">
+        <source>The databases have not been updated for a long time. Start the update to get the latest ones.</source>
+        <translation>The databases have not been updated for a long time. Start the update to get the latest ones.</translation>
+    </message>
+    <message id="protectionCenter-Databases are totally out of date">
+        <source>Databases are totally out of date</source>
+        <translation>Databases are totally out of date</translation>
+    </message>
+    <message id="protectionCenter-Databases are totally out of date description">
+        <source>The databases are too old to protect the device reliably. Start the update now.</source>
+        <translation>The databases are too old to protect the device reliably. Start the update now.</translation>
+    </message>
+    <message id="protectionCenter-Protection is disabled">
+        <source>File threat protection is off</source>
+        <translation>File threat protection is off</translation>
+    </message>
+    <message id="protectionCenter-Protection is disabled description">
+        <source>Files are not scanned when they are opened or changed. Enable file threat protection.</source>
+        <translation>Files are not scanned when they are opened or changed. Enable file threat protection.</translation>
+    </message>
+    <message id="protectionCenter-Full scan was never started">
+        <source>A full scan has never been run</source>
+        <translation>A full scan has never been run</translation>
+    </message>
+    <message id="protectionCenter-Full scan was never started description">
+        <source>Scan the whole device to find threats that got onto it before protection was on.</source>
+        <translation>Scan the whole device to find threats that got onto it before protection was on.</translation>
+    </message>
+    <message id="protectionCenter-Storage size limit almost reached">
+        <source>The storage is almost full</source>
+        <translation>The storage is almost full</translation>
+    </message>
+    <message id="protectionCenter-Storage size limit description">
+        <source>The backup storage holds more than 80% of its size limit. Remove the objects you no longer need.</source>
+        <translation>The backup storage holds more than 80% of its size limit. Remove the objects you no longer need.</translation>
+    </message>
+    <message id="protectionCenter-Patch is ready to install">
+        <source>An application patch is ready to install</source>
+        <translation>An application patch is ready to install</translation>
+    </message>
+    <message id="protectionCenter-Patch is ready to install description">
+        <source>A patch of the application has been downloaded and will be installed when the application restarts.</source>
+        <translation>A patch of the application has been downloaded and will be installed when the application restarts.</translation>
+    </message>
+    <message id="protectionCenter-Restart is required">
+        <source>A restart of the computer is required</source>
+        <translation>A restart of the computer is required</translation>
+    </message>
+    <message id="protectionCenter-Restart is required description">
+        <source>Restart the computer to finish installing the update.</source>
+        <translation>Restart the computer to finish installing the update.</translation>
+    </message>
+    <message id="protectionCenter-Application restart is required">
+        <source>A restart of the application is required</source>
+        <translation>A restart of the application is required</translation>
+    </message>
+    <message id="protectionCenter-Application restart is required description">
+        <source>Restart the application to finish installing the update.</source>
+        <translation>Restart the application to finish installing the update.</translation>
+    </message>
+    <message id="protection center-There are no issues">
+        <source>There are no issues</source>
+        <translation>There are no issues</translation>
+    </message>
+    <message id="protection center-starting...">
+        <source>Starting...</source>
+        <translation>Starting...</translation>
+    </message>
+    <message id="header-Protection center">
+        <source>Protection center</source>
+        <translation>Protection center</translation>
+    </message>
+    <message id="link-go to Storage">
+        <source>Go to Storage</source>
+        <translation>Go to Storage</translation>
+    </message>
+    <message id="button-Enable">
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message id="button-Start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="button-Stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="taskSummary-Running, started one">
+        <source>Running, started %1</source>
+        <translation>Running, started %1</translation>
+    </message>
     <message id="task-description-days-ago" numerus="yes">
         <source>%n days ago</source>
         <translation>

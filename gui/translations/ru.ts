@@ -107,6 +107,111 @@
             <numerusform>Обнаружено %n угроз</numerusform>
         </translation>
     </message>
+    <!-- The protection center: its issues, page and buttons. -->
+    <message id="protectionCenter-Databases are not loaded">
+        <source>Databases are not loaded</source>
+        <translation>Базы не загружены</translation>
+    </message>
+    <message id="protectionCenter-Databases are not loaded description">
+        <source>Without databases the application cannot protect the device. Start the update to load them.</source>
+        <translation>Без баз приложение не может защищать устройство. Запустите обновление, чтобы загрузить их.</translation>
+    </message>
+    <message id="protectionCenter-Databases are out of date">
+        <source>Databases are out of date</source>
+        <translation>Базы устарели</translation>
+    </message>
+    <message id="protectionCenter-Databases are out of date description">
+        <source>The databases have not been updated for a long time. Start the update to get the latest ones.</source>
+        <translation>Базы давно не обновлялись. Запустите обновление, чтобы получить последние базы.</translation>
+    </message>
+    <message id="protectionCenter-Databases are totally out of date">
+        <source>Databases are totally out of date</source>
+        <translation>Базы сильно устарели</translation>
+    </message>
+    <message id="protectionCenter-Databases are totally out of date description">
+        <source>The databases are too old to protect the device reliably. Start the update now.</source>
+        <translation>Базы слишком старые для надежной защиты устройства. Запустите обновление сейчас.</translation>
+    </message>
+    <message id="protectionCenter-Protection is disabled">
+        <source>File threat protection is off</source>
+        <translation>Защита от файловых угроз выключена</translation>
+    </message>
+    <message id="protectionCenter-Protection is disabled description">
+        <source>Files are not scanned when they are opened or changed. Enable file threat protection.</source>
+        <translation>Файлы не проверяются при открытии и изменении. Включите защиту от файловых угроз.</translation>
+    </message>
+    <message id="protectionCenter-Full scan was never started">
+        <source>A full scan has never been run</source>
+        <translation>Полная проверка ни разу не запускалась</translation>
+    </message>
+    <message id="protectionCenter-Full scan was never started description">
+        <source>Scan the whole device to find threats that got onto it before protection was on.</source>
+        <translation>Проверьте все устройство, чтобы найти угрозы, попавшие на него до включения защиты.</translation>
+    </message>
+    <message id="protectionCenter-Storage size limit almost reached">
+        <source>The storage is almost full</source>
+        <translation>Хранилище почти заполнено</translation>
+    </message>
+    <message id="protectionCenter-Storage size limit description">
+        <source>The backup storage holds more than 80% of its size limit. Remove the objects you no longer need.</source>
+        <translation>Резервное хранилище заполнено более чем на 80% от своего предела. Удалите объекты, которые больше не нужны.</translation>
+    </message>
+    <message id="protectionCenter-Patch is ready to install">
+        <source>An application patch is ready to install</source>
+        <translation>Исправление приложения готово к установке</translation>
+    </message>
+    <message id="protectionCenter-Patch is ready to install description">
+        <source>A patch of the application has been downloaded and will be installed when the application restarts.</source>
+        <translation>Исправление приложения загружено и будет установлено при перезапуске приложения.</translation>
+    </message>
+    <message id="protectionCenter-Restart is required">
+        <source>A restart of the computer is required</source>
+        <translation>Требуется перезагрузка компьютера</translation>
+    </message>
+    <message id="protectionCenter-Restart is required description">
+        <source>Restart the computer to finish installing the update.</source>
+        <translation>Перезагрузите компьютер, чтобы завершить установку обновления.</translation>
+    </message>
+    <message id="protectionCenter-Application restart is required">
+        <source>A restart of the application is required</source>
+        <translation>Требуется перезапуск приложения</translation>
+    </message>
+    <message id="protectionCenter-Application restart is required description">
+        <source>Restart the application to finish installing the update.</source>
+        <translation>Перезапустите приложение, чтобы завершить установку обновления.</translation>
+    </message>
+    <message id="protection center-There are no issues">
+        <source>There are no issues</source>
+        <translation>Проблем нет</translation>
+    </message>
+    <message id="protection center-starting...">
+        <source>Starting...</source>
+        <translation>Запуск...</translation>
+    </message>
+    <message id="header-Protection center">
+        <source>Protection center</source>
+        <translation>Центр защиты</translation>
+    </message>
+    <message id="link-go to Storage">
+        <source>Go to Storage</source>
+        <translation>Перейти в хранилище</translation>
+    </message>
+    <message id="button-Enable">
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message id="button-Start">
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
+    <message id="button-Stop">
+        <source>Stop</source>
+        <translation>Остановить</translation>
+    </message>
+    <message id="taskSummary-Running, started one">
+        <source>Running, started %1</source>
+        <translation>Выполняется, запущено %1</translation>
+    </message>
     <message id="task-description-days-ago" numerus="yes">
         <source>%n days ago</source>
         <translation>

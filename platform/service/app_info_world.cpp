@@ -78,6 +78,24 @@ bool AppInfoWorld::Parse(const Json::Value& value, vul::AppInfo& info, result_t&
     return true;
 }
 
+void AppInfoWorld::FollowTask(const vul::core::TaskInfo& task, bool runEnded) {
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (task.taskType == u"OAS") {
+        const std::uint32_t state = task.state;
+        m_info.components[vul::AppInfo::FileThreatProtection].enabled =
+            state == vul::core::TaskStateStarting || state == vul::core::TaskStateStarted ||
+            state == vul::core::TaskStateResuming;
+    }
+    if (!runEnded) return;
+    if (task.taskName == u"Scan_My_Computer") m_info.lastMyCompScanTime = now;
+    if (task.taskType == u"Update") {
+        m_info.basesInfo.state = 1;
+        m_info.basesInfo.releaseDate = now * kTicksPerSecond + kTicks1601To1970;
+        m_info.lastUpdateTime = m_info.basesInfo.releaseDate;
+    }
+}
+
 bool AppInfoWorld::Apply(const Json::Value& value, std::string& error) {
     vul::AppInfo info = Defaults();
     result_t answer = 0;

@@ -10,6 +10,9 @@
 // 1601 (UTC); each may also be a time from now ("now-2h", ParseTime). "components" lists up to twelve records in the service's order; "oasEnabled" is the
 // first one's flag. Without a world file the service reports a protected host: file threat
 // protection on, databases up to date, a full scan and an update done at the world's start.
+// The record follows the tasks (FollowTask), as the product's own does: file threat protection is
+// on while its task runs, a full scan that ran to its end is the last full scan, and an update
+// that ran to its end leaves the databases up to date.
 #pragma once
 
 #include <mutex>
@@ -17,6 +20,7 @@
 
 #include <json/value.h>
 
+#include "gui/task_manager/task_info.h"
 #include "oxa/result.h"
 #include "vul_utils/app_info.h"
 
@@ -31,6 +35,12 @@ public:
     bool Apply(const Json::Value& value, std::string& error);
     // Changes the parts present in the JSON form, keeps the others.
     bool Merge(const Json::Value& value, std::string& error);
+
+    // A task's change as the record sees it: a task of type "OAS" switches file threat protection
+    // on while it runs (starting, started or resuming) and off otherwise; a run that ended by
+    // itself (runEnded: not stopped by anyone) of "Scan_My_Computer" sets the last full scan to now,
+    // and of a task of type "Update" the databases to up to date, released and updated now.
+    void FollowTask(const vul::core::TaskInfo& task, bool runEnded);
 
     // The record as the service reports it, and the scripted result (0 unless set).
     result_t Read(vul::AppInfo& info) const;

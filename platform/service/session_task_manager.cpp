@@ -81,6 +81,8 @@ result_t SessionTaskManager::Run(TaskCommand command, const char* call, const st
     if (OXA_FAILED(result)) {
         error = Utf8ToUtf16(result == oxa::errAccessDenied ? "not allowed" : "refused");
     }
+    // A command never ends a run by itself: a stopped scan or update leaves the record as it was.
+    if (OXA_SUCCEEDED(result)) m_world.AppInformation().FollowTask(change.task, false);
     m_world.Journal(m_peer, std::string("IVulTaskManager.") + call, KeyArgs("key", key), result);
     // The change is announced once the world is consistent again.
     if (OXA_SUCCEEDED(result)) m_hub.Emit(TaskEvent(change));

@@ -32,6 +32,9 @@ std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::s
         TaskChange change;
         if (!world.Tasks().SetState(request["id"].asUInt64(), request["state"].asUInt(), change, error))
             return ControlReply(false, error);
+        // The channel plays the task's engine: a run taken from started to stopped ran to its end.
+        world.AppInformation().FollowTask(change.task, change.previousState == vul::core::TaskStateStarted &&
+                                                           change.task.state == vul::core::TaskStateStopped);
         if (!request.get("event", true).asBool()) return ControlReply(true);
         return Announce(hub, change);
     }

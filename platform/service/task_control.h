@@ -4,7 +4,8 @@
 //                                              null removes one
 //   {"cmd":"set-task","task":{...}}            adds or replaces one task (by id)
 //   {"cmd":"set-task-state","id":2,"state":1}  sets the state and announces it (TaskStateChanged)
-//                                              unless "event" is false
+//                                              unless "event" is false; from started to stopped
+//                                              the run ended by itself (AppInfoWorld::FollowTask)
 //   {"cmd":"emit-task-event","id":2,"type":1}  announces the task as it is (type 1 TaskStateChanged,
 //                                              4 TaskCreated, 5 TaskDeleted)
 #pragma once

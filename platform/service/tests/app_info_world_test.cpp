@@ -2,6 +2,8 @@
 // defaults, changes of single parts, refusals that change nothing, and the scripted answer.
 #include "platform/service/app_info_world.h"
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
@@ -91,6 +93,64 @@ TEST(AppInfoWorld, TheWorldFileRefusesABadPart) {
     good.AppInformation().Read(info);
     EXPECT_EQ(info.GetDatabasesState(), 0u);
     EXPECT_FALSE(good.Describe()["appInfo"]["oasEnabled"].asBool());
+}
+
+// The record follows the tasks that change it: file threat protection by its task's state, the
+// last full scan and the databases only by a run that ended by itself.
+TEST(AppInfoWorld, FollowsTheTasks) {
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        const char16_t* type;
+        std::uint32_t state;
+        bool runEnded;
+        bool oas;
+        bool scanned;
+        std::uint32_t bases;
+    };
+    const Case cases[] = {
+        {"protection started", u"File_Threat_Protection", u"OAS", vul::core::TaskStateStarted, false, true, false, 2},
+        {"protection starting", u"File_Threat_Protection", u"OAS", vul::core::TaskStateStarting, false, true, false, 2},
+        {"protection suspended", u"File_Threat_Protection", u"OAS", vul::core::TaskStateSuspended, false, false, false,
+         2},
+        {"protection stopped", u"File_Threat_Protection", u"OAS", vul::core::TaskStateStopped, false, false, false, 2},
+        {"full scan started", u"Scan_My_Computer", u"ODS", vul::core::TaskStateStarted, false, false, false, 2},
+        {"full scan stopped by a user", u"Scan_My_Computer", u"ODS", vul::core::TaskStateStopped, false, false, false,
+         2},
+        {"full scan ran to its end", u"Scan_My_Computer", u"ODS", vul::core::TaskStateStopped, true, false, true, 2},
+        {"another scan ran to its end", u"Critical_Areas_Scan", u"ODS", vul::core::TaskStateStopped, true, false, false,
+         2},
+        {"update stopped by a user", u"Update", u"Update", vul::core::TaskStateStopped, false, false, false, 2},
+        {"update ran to its end", u"Update", u"Update", vul::core::TaskStateStopped, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        AppInfoWorld world;
+        std::string error;
+        ASSERT_TRUE(world.Merge(Parse(R"({"oasEnabled": false, "lastMyCompScanTime": 0, "lastUpdateTime": 0,
+                                          "basesState": 2, "basesReleaseDate": 5})"),
+                                error));
+        vul::core::TaskInfo task;
+        task.taskName = c.name;
+        task.taskType = c.type;
+        task.state = c.state;
+        const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+        world.FollowTask(task, c.runEnded);
+        vul::AppInfo info;
+        world.Read(info);
+        EXPECT_EQ(info.isOASEnabled(), c.oas) << c.what;
+        EXPECT_EQ(info.lastMyCompScanTime != 0, c.scanned) << c.what;
+        if (c.scanned) {
+            EXPECT_GE(info.lastMyCompScanTime, before) << c.what;
+        }
+        EXPECT_EQ(info.GetDatabasesState(), c.bases) << c.what;
+        if (c.bases == 1) {
+            // Released and applied now, in ticks since 1601.
+            EXPECT_GE(info.lastUpdateTime, before * 10000000 + 116444736000000000LL) << c.what;
+            EXPECT_EQ(info.basesInfo.releaseDate, info.lastUpdateTime) << c.what;
+        } else {
+            EXPECT_EQ(info.lastUpdateTime, 0) << c.what;
+        }
+    }
 }
 
 }  // namespace

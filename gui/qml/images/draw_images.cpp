@@ -300,6 +300,21 @@ int main(int argc, char** argv) {
         p.drawEllipse(QPointF(32, 45), 3, 3);
     });
     StatusIcon("status-critical", [](QPainter& p) { Cross(p, Qt::white, QRectF(22, 22, 20, 20), 4.5); });
+    // The protection centre without issues: the tick in green on the white page.
+    Save("status-ok-green", 96, 96, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 154, 130, 28));
+        p.drawEllipse(QPointF(48, 48), 47, 47);
+        p.setPen(Stroke(kGreen, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(48, 48), 40, 40);
+        p.setPen(Stroke(kGreen, 6));
+        QPainterPath tick;
+        tick.moveTo(30, 50);
+        tick.lineTo(43, 62);
+        tick.lineTo(67, 36);
+        p.drawPath(tick);
+    });
 
     Save("protection-rest", 24, 24, [](QPainter& p) {
         p.setPen(Stroke(kGreen, 1.6));

@@ -1,4 +1,5 @@
 #include "gui/qml/tests/fakes.h"
+#include "gui/qml/tests/fake_protection_state_model.h"
 
 #include "gui/qml/qml_resources.h"
 
@@ -288,6 +289,7 @@ void RegisterTypes() {
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Fonts.qml")), "ov.customFonts", 1, 0, "RobotoFonts");
     qmlRegisterType<FakeAppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
     qmlRegisterType<FakePopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");
+    qmlRegisterType<FakeProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");

@@ -12,6 +12,8 @@
 #include "gui/common/product_connection.h"
 #include "gui/cursor_pos_provider.h"
 #include "gui/popups/popups_model.h"
+#include "gui/protection_info/protection_state_model.h"
+#include "gui/qml/tests/fake_protection_state_model.h"
 #include "gui/qml/tests/fakes.h"
 #include "gui/screen_saver.h"
 #include "gui/url_helper.h"
@@ -147,6 +149,10 @@ void FakesTest::fakesMatchTheRealObjects_data() {
                                       << &vul::gui::PopupEventsModel::staticMetaObject
                                       << QSet<QByteArray>{"resubscribeCount", "cleanCount", "eraseCount",
                                                           "countsChanged", "addEntries"};
+    QTest::newRow("ProtectionStateModel") << &FakeProtectionStateModel::staticMetaObject
+                                          << &vul::gui::ProtectionStateModel::staticMetaObject
+                                          << QSet<QByteArray>{"startedTasks", "stoppedTasks", "callsChanged",
+                                                              "putIssue", "removeIssue", "resetIssues"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

@@ -12,7 +12,7 @@ packages=(
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
   qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qt-labs-platform
   qml-module-qtgraphicaleffects qml-module-qttest
-  fonts-roboto xvfb xauth x11-apps imagemagick python3
+  fonts-roboto xvfb xauth x11-apps imagemagick python3 xdotool
   locales libnss-wrapper
 )
 

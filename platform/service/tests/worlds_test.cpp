@@ -35,7 +35,9 @@ TEST(DemoWorld, ServesTasksStorageAndApplicationInformation) {
     const std::int64_t scanned = world["appInfo"]["lastMyCompScanTime"].asInt64();
     EXPECT_GT(scanned, now - 2 * 86400);
     EXPECT_LT(scanned, now);
-    EXPECT_EQ(world["appInfo"]["basesState"].asUInt(), 1u);
+    // The protection centre has issues to show: the databases out of date and a patch to install.
+    EXPECT_EQ(world["appInfo"]["basesState"].asUInt(), 2u);
+    EXPECT_EQ(world["appInfo"]["updateInstallState"].asInt(), 2);
 
     // The user of the demo is an administrator, who sees every task.
     Client client(service.Socket());

@@ -55,10 +55,14 @@ const IssueTexts* DatabasesTexts(std::uint32_t state) {
   static const IssueTexts totally{QT_TRID_NOOP("protectionCenter-Databases are totally out of date"),
                                   QT_TRID_NOOP("protectionCenter-Databases are totally out of date description")};
   switch (state) {
-    case 0: return &notLoaded;
-    case 2: return &outOfDate;
-    case 3: return &totally;
-    default: return nullptr;
+    case 0:
+      return &notLoaded;
+    case 2:
+      return &outOfDate;
+    case 3:
+      return &totally;
+    default:
+      return nullptr;
   }
 }
 
@@ -79,11 +83,15 @@ const KeptText* InstallTexts(std::int32_t state) {
   static const KeptText application({QT_TRID_NOOP("protectionCenter-Application restart is required"),
                                      QT_TRID_NOOP("protectionCenter-Application restart is required description")});
   switch (state) {
-    case 2: return &patch;
+    case 2:
+      return &patch;
     case 3:
-    case 4: return &restart;
-    case 5: return &application;
-    default: return nullptr;
+    case 4:
+      return &restart;
+    case 5:
+      return &application;
+    default:
+      return nullptr;
   }
 }
 
@@ -123,11 +131,11 @@ void TraceAccessDenied(int line, const char* what) {
 
 // A task read that failed otherwise than by the user not seeing the task: its issue stays.
 void TraceTaskReadFailed(int line, result_t result, const char* id) {
-  OXA_TRACE(GetTracer(), oxa::traceLevelError,
-            oxa::detail::MakeCheckHeader(__FILE__, line, "GetTaskInfo(remoteSl, taskId, taskInfo)",
-                                         "OXA_SUCCEEDED(_result)")
-                << "result = " << oxa::detail::MakeResultFormatter(result) << "Failed to get task info #" << id
-                << ", its issue is kept");
+  OXA_TRACE(
+      GetTracer(), oxa::traceLevelError,
+      oxa::detail::MakeCheckHeader(__FILE__, line, "GetTaskInfo(remoteSl, taskId, taskInfo)", "OXA_SUCCEEDED(_result)")
+          << "result = " << oxa::detail::MakeResultFormatter(result) << "Failed to get task info #" << id
+          << ", its issue is kept");
 }
 
 }  // namespace
@@ -137,10 +145,10 @@ const std::map<int, ProtectionStateModel::Handler>& ProtectionStateModel::Handle
     using Type = vul::types::EventName;
     std::map<int, Handler> t;
     t[Type::TaskStateChanged] = &ProtectionStateModel::OnTaskStateChanged;
-    for (Type::Type type : {Type::ObjectRemovedFromBackup, Type::ObjectRestoredFromBackup, Type::ObjectSavedToBackup,
-                            Type::BasesApplied, Type::BasesAreTotallyOutOfDate, Type::BasesAreOutOfDate,
-                            Type::BasesCorrupted, Type::PatchDownloaded, Type::PatchInstalled,
-                            Type::ProductModuleInstalled})
+    for (Type::Type type :
+         {Type::ObjectRemovedFromBackup, Type::ObjectRestoredFromBackup, Type::ObjectSavedToBackup, Type::BasesApplied,
+          Type::BasesAreTotallyOutOfDate, Type::BasesAreOutOfDate, Type::BasesCorrupted, Type::PatchDownloaded,
+          Type::PatchInstalled, Type::ProductModuleInstalled})
       t[type] = &ProtectionStateModel::OnAppSettingsChanged;
     return t;
   }();
@@ -179,7 +187,9 @@ ProtectionStateModel::~ProtectionStateModel() {
 void ProtectionStateModel::Subscribe() {
   oxa::objptr_t<EventsProcessor> processor;
   if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(m_localSl, processor)) || !processor) {
-    OXA_TRACE_ERROR(GetTracer(), "ProtectionStateModel" << "Cannot create EventsProcessor instance");
+    OXA_TRACE_ERROR(GetTracer(),
+                    "ProtectionStateModel"
+                    "Cannot create EventsProcessor instance");
     return;
   }
   m_eventsProcessor = processor;
@@ -209,7 +219,8 @@ result_t ProtectionStateModel::OnEvent(const vul::Event& event) {
     OXA_TRACE_INFO(GetTracer(), kSignature << " " << vul::types::ToString(event.type));
     const auto& table = HandlerTable();
     const auto it = table.find(static_cast<int>(event.type));
-    if (it == table.end()) OXA_THROW_RESULT(oxa::errUnspecified, "Unexpected event type " << static_cast<int>(event.type));
+    if (it == table.end())
+      OXA_THROW_RESULT(oxa::errUnspecified, "Unexpected event type " << static_cast<int>(event.type));
     return (this->*(it->second))(event);
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), kSignature);
@@ -278,8 +289,7 @@ void ProtectionStateModel::SetProtectionStateInfo() {
   std::optional<vul::gui::TaskInfo> updateTask;
   {
     vul::gui::TaskInfo task;
-    const result_t read =
-        m_provider->GetTaskState(remoteSl.get(), ProtectionStateInfoProvider::kUpdateTaskId, task);
+    const result_t read = m_provider->GetTaskState(remoteSl.get(), ProtectionStateInfoProvider::kUpdateTaskId, task);
     if (OXA_SUCCEEDED(read))
       updateTask = task;
     else if (read == oxa::errAccessDenied)
@@ -299,8 +309,9 @@ void ProtectionStateModel::SetProtectionStateInfo() {
       oxa::TraceCurrentException(GetTracer(), "UpdateAppInfoIssues");
     }
   } else {
-    OXA_TRACE_ERROR(GetTracer(), "No application information: the databases, protection, scan and installation "
-                                 "issues are kept");
+    OXA_TRACE_ERROR(GetTracer(),
+                    "No application information: the databases, protection, scan and installation "
+                    "issues are kept");
   }
   try {
     UpdateBackupInfo(remoteSl.get());
@@ -440,7 +451,7 @@ void ProtectionStateModel::RemoveIssue(std::int32_t id) {
 int ProtectionStateModel::rowCount(const QModelIndex& parent) const {
   // A list: only the invisible root has rows.
   const int count = parent.isValid() ? 0 : static_cast<int>(m_issues.size());
-  OXA_TRACE_VERBOSE(GetTracer(), "rowCount" << " " << count);
+  OXA_TRACE_VERBOSE(GetTracer(), "rowCount " << count);
   return count;
 }
 
@@ -450,18 +461,26 @@ QVariant ProtectionStateModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ProtectionStateModel::GetInfoByRole(int row, int role) const {
-  OXA_TRACE_VERBOSE(GetTracer(), "GetInfoByRole" << " " << role);
+  OXA_TRACE_VERBOSE(GetTracer(), "GetInfoByRole " << role);
   if (row < 0 || row >= static_cast<int>(m_issues.size())) return QVariant();
   const OneIssueInfo& issue = std::next(m_issues.begin(), row)->second;
   switch (role) {
-    case issueId: return issue.id;
-    case issueTitle: return issue.issueTitle;
-    case issueDescription: return issue.issueDescription;
-    case actionsType: return static_cast<int>(issue.id);
-    case taskName: return issue.taskName;
-    case available: return issue.available;
+    case issueId:
+      return issue.id;
+    case issueTitle:
+      return issue.issueTitle;
+    case issueDescription:
+      return issue.issueDescription;
+    case actionsType:
+      return static_cast<int>(issue.id);
+    case taskName:
+      return issue.taskName;
+    case available:
+      return issue.available;
     default:
-      OXA_TRACE_ERROR(GetTracer(), "GetInfoByRole" << "map::at");
+      OXA_TRACE_ERROR(GetTracer(),
+                      "GetInfoByRole"
+                      "map::at");
       return QVariant();
   }
 }
@@ -479,24 +498,22 @@ QHash<int, QByteArray> ProtectionStateModel::roleNames() const {
 // ---- actions
 
 void ProtectionStateModel::startTask(QString taskName) {
-  OXA_TRACE_INFO(GetTracer(), "startTask" << " " << taskName.toStdString());
-  try {
-    const oxa::objptr_t<oxa::IServiceLocator> remoteSl = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
-    OnDemandTaskListActions actions(m_localSl);
-    OXA_CHECK_RESULT_THROW(actions.StartTask(remoteSl.get(), taskName.toStdString()), "");
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "cannot start task: ");
-  }
+  RunTaskCommand("startTask", &OnDemandTaskListActions::StartTask, "cannot start task: ", taskName);
 }
 
 void ProtectionStateModel::stopTask(QString taskName) {
-  OXA_TRACE_INFO(GetTracer(), "stopTask" << " " << taskName.toStdString());
+  RunTaskCommand("stopTask", &OnDemandTaskListActions::StopTask, "cannot stop task: ", taskName);
+}
+
+void ProtectionStateModel::RunTaskCommand(const char* name, TaskCommand command, const char* failure,
+                                          const QString& taskName) {
+  OXA_TRACE_INFO(GetTracer(), name << " " << taskName.toStdString());
   try {
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
     OnDemandTaskListActions actions(m_localSl);
-    OXA_CHECK_RESULT_THROW(actions.StopTask(remoteSl.get(), taskName.toStdString()), "");
+    OXA_CHECK_RESULT_THROW((actions.*command)(remoteSl.get(), taskName.toStdString()), "");
   } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "cannot stop task: ");
+    oxa::TraceCurrentException(GetTracer(), failure);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -38,6 +39,7 @@ struct Event;
 
 namespace vul::gui {
 
+class OnDemandTaskListActions;
 class ProtectionStateInfoProvider;
 
 class ProtectionStateModel : public QAbstractListModel {
@@ -56,14 +58,7 @@ class ProtectionStateModel : public QAbstractListModel {
   };
   Q_ENUM(IssuesActionsType)
 
-  enum IssuesRoles {
-    issueId = Qt::UserRole + 1,
-    issueTitle,
-    issueDescription,
-    actionsType,
-    taskName,
-    available
-  };
+  enum IssuesRoles { issueId = Qt::UserRole + 1, issueTitle, issueDescription, actionsType, taskName, available };
   Q_ENUM(IssuesRoles)
 
   // One row.
@@ -110,6 +105,7 @@ class ProtectionStateModel : public QAbstractListModel {
 
  private:
   using Handler = result_t (ProtectionStateModel::*)(const vul::Event&);
+  using TaskCommand = result_t (OnDemandTaskListActions::*)(oxa::IServiceLocator*, const std::string&);
   static const std::map<int, Handler>& HandlerTable();
 
   result_t OnAppSettingsChanged(const vul::Event& event);
@@ -126,6 +122,9 @@ class ProtectionStateModel : public QAbstractListModel {
   // Whether the user may manage local tasks (or, without that, no central policy governs the
   // host); the last answer when the service cannot tell.
   bool TaskRight();
+
+  // The start or stop of a task; a failure (a refusal, no connection) is traced with its text.
+  void RunTaskCommand(const char* name, TaskCommand command, const char* failure, const QString& taskName);
 
   void AddOrUpdateIssue(const OneIssueInfo& issue);
   void RemoveIssue(std::int32_t id);

@@ -83,9 +83,9 @@ void AppInfoWorld::FollowTask(const vul::core::TaskInfo& task, bool runEnded) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (task.taskType == u"OAS") {
         const std::uint32_t state = task.state;
-        m_info.components[vul::AppInfo::FileThreatProtection].enabled =
-            state == vul::core::TaskStateStarting || state == vul::core::TaskStateStarted ||
-            state == vul::core::TaskStateResuming;
+        m_info.components[vul::AppInfo::FileThreatProtection].enabled = state == vul::core::TaskStateStarting ||
+                                                                        state == vul::core::TaskStateStarted ||
+                                                                        state == vul::core::TaskStateResuming;
     }
     if (!runEnded) return;
     if (task.taskName == u"Scan_My_Computer") m_info.lastMyCompScanTime = now;

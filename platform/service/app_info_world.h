@@ -7,9 +7,10 @@
 //    "rollbackAvailable": false, "components": [{"enabled": true, "availability": 1}, ...],
 //    "answer": "0x00000000"}
 // Times of the last scan are seconds since 1970; dates of updates and databases 100-ns ticks since
-// 1601 (UTC); each may also be a time from now ("now-2h", ParseTime). "components" lists up to twelve records in the service's order; "oasEnabled" is the
-// first one's flag. Without a world file the service reports a protected host: file threat
-// protection on, databases up to date, a full scan and an update done at the world's start.
+// 1601 (UTC); each may also be a time from now ("now-2h", ParseTime). "components" lists up to
+// twelve records in the service's order; "oasEnabled" is the first one's flag. Without a world
+// file the service reports a protected host: file threat protection on, databases up to date, a
+// full scan and an update done at the world's start.
 // The record follows the tasks (FollowTask), as the product's own does: file threat protection is
 // on while its task runs, a full scan that ran to its end is the last full scan, and an update
 // that ran to its end leaves the databases up to date.

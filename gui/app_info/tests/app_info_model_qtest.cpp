@@ -7,16 +7,12 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/app_info/app_info_model.h"
-#include "gui/backup_manager/tests/fake_backup_service.h"
-#include "gui/common/product_connection.h"
-#include "gui/common/tests/fake_policy_service.h"
-#include "gui/common/tests/fake_product.h"
 #include "gui/common/tests/test_gui_app.h"
-#include "gui/task_manager/tests/fake_task_manager.h"
-#include "platform/include/service/app_info_provider.h"
+#include "gui/protection_info/tests/fake_protection_services.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/event.h"
 
@@ -30,25 +26,6 @@ constexpr std::int64_t kTicks1601To1970 = 116444736000000000LL;
 // The clock of the models made on it: set by the test, read on any thread.
 std::atomic<std::int64_t> g_now{1700000000};
 std::int64_t TestClock() { return g_now.load(); }
-
-class FakeAppInfoProvider : public oxa::testing::TestObject<vul::IAppInfoProvider> {
- public:
-  static oxa::objptr_t<FakeAppInfoProvider> Create() {
-    auto* p = new FakeAppInfoProvider();
-    p->MakeSelfOwned();
-    return oxa::objptr_t<FakeAppInfoProvider>(p, false);
-  }
-  result_t GetAppInfo(vul::AppInfo& out) override {
-    ++calls;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (OXA_SUCCEEDED(answer)) out = info;
-    return answer;
-  }
-  std::mutex mutex;
-  std::atomic<int> calls{0};
-  vul::AppInfo info;
-  result_t answer = oxa::sOk;
-};
 
 // Every change signal of the model, counted.
 struct Spies {
@@ -87,20 +64,8 @@ class AppInfoModelTest : public QObject {
   Q_OBJECT
 
  private:
-  vul::loader::StartupData m_startupData;
-  oxa::objptr_t<oxa::testing::MapServiceLocator> m_remoteSl;
-  oxa::objptr_t<FakeAppInfoProvider> m_appInfo;
-  oxa::objptr_t<mivo_test::FakeTaskManager> m_taskManager;
-  oxa::objptr_t<mivo_test::FakeTaskPolicyProvider> m_policy;
-  oxa::objptr_t<mivo_test::FakePolicyManager> m_policyManager;
-  oxa::objptr_t<mivo_test::FakeBackupManager> m_backup;
-  oxa::objptr_t<mivo_test::FakeBackupConfigurator> m_backupSettings;
-  oxa::objptr_t<mivo_test::FakeEventSubscriber> m_subscriber;
+  std::optional<mivo_test::FakeProtectionServices> m_fakes;
 
-  void Connect() {
-    TestGuiApp::Instance().SetProductConnection(new vul::gui::ProductConnection(
-        TestGuiApp::Instance().locator.get(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
-  }
   // A healthy host: protection on, databases up to date, scanned and updated an hour ago.
   void Healthy() {
     vul::AppInfo info;
@@ -110,40 +75,22 @@ class AppInfoModelTest : public QObject {
     info.lastMyCompScanTime = hourAgo;
     info.lastUpdateTime = hourAgo * 10000000 + kTicks1601To1970;
     info.basesInfo.releaseDate = info.lastUpdateTime;
-    std::lock_guard<std::mutex> lock(m_appInfo->mutex);
-    m_appInfo->info = info;
+    std::lock_guard<std::mutex> lock(m_fakes->appInfo->mutex);
+    m_fakes->appInfo->info = info;
   }
-  vul::AppInfo& Info() { return m_appInfo->info; }
+  vul::AppInfo& Info() { return m_fakes->appInfo->info; }
 
  private slots:
   void initTestCase() { vul::RegisterEventMetaType(); }
 
   void init() {
-    m_remoteSl = oxa::testing::MapServiceLocator::Create();
-    m_appInfo = FakeAppInfoProvider::Create();
-    m_taskManager = mivo_test::FakeTaskManager::Create(TestGuiApp::Instance().allocator.get());
-    m_policy = mivo_test::FakeTaskPolicyProvider::Create();
-    m_policyManager = mivo_test::FakePolicyManager::Create();
-    m_backup = mivo_test::FakeBackupManager::Create();
-    m_backupSettings = mivo_test::FakeBackupConfigurator::Create();
-    m_subscriber = mivo_test::FakeEventSubscriber::Create();
-    m_taskManager->tasks = {mivo_test::MakeTask(2, u"Scan_My_Computer", u"ODS"),
-                            mivo_test::MakeTask(6, u"Update", u"Update")};
-    m_remoteSl->Register<vul::IAppInfoProvider>(m_appInfo.get());
-    m_remoteSl->Register<vul::IVulTaskManager>(m_taskManager.get());
-    m_remoteSl->Register<vul::IPolicyProvider>(m_policy.get());
-    m_remoteSl->Register<vul::IPolicyManager>(m_policyManager.get());
-    m_remoteSl->Register<vul::IVultBackupManager>(m_backup.get());
-    m_remoteSl->Register<vul::IVulBackupConfigurator>(m_backupSettings.get());
-    m_remoteSl->Register<vul::IEventSubscriber>(m_subscriber.get());
+    m_fakes.emplace();
+    m_fakes->taskManager->tasks = {mivo_test::MakeTask(2, u"Scan_My_Computer", u"ODS"),
+                                   mivo_test::MakeTask(6, u"Update", u"Update")};
     Healthy();
-    Connect();
+    m_fakes->Connect();
   }
-  void cleanup() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    m_remoteSl->Clear();
-    m_taskManager.reset();
-  }
+  void cleanup() { m_fakes.reset(); }
 
   void states_data() {
     QTest::addColumn<bool>("oas");
@@ -201,10 +148,10 @@ class AppInfoModelTest : public QObject {
     if (!scanned) Info().lastMyCompScanTime = 0;
     Info().updateInstallState = install;
     if (storageFull) {
-      m_backupSettings->sizeLimit = 1;
-      m_backup->Add(1, 900 * 1024);
+      m_fakes->backupSettings->sizeLimit = 1;
+      m_fakes->backup->Add(1, 900 * 1024);
     }
-    if (policy) m_policyManager->answer = oxa::sOk;
+    if (policy) m_fakes->policyManager->answer = oxa::sOk;
 
     AppInfoModel model;
     QVERIFY(model.infoIsReady());
@@ -217,17 +164,17 @@ class AppInfoModelTest : public QObject {
     QCOMPARE(model.infoLastUpdateTime(), QString("appInfo-Last update one"));
     QVERIFY(model.scanInfoAvailable());
     QVERIFY(model.updateInfoAvailable());
-    QCOMPARE(m_subscriber->ReceiverName(), std::string("AppInfoModel"));
+    QCOMPARE(m_fakes->subscriber->ReceiverName(), std::string("AppInfoModel"));
   }
 
   void scanAndUpdateLines() {
     // The update runs, the scan does not; a threat was found by the last full scan.
-    m_taskManager->tasks[1].state = 1;
-    m_taskManager->tasks[1].lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
+    m_fakes->taskManager->tasks[1].state = 1;
+    m_fakes->taskManager->tasks[1].lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
     vul::OxsStatistic statistic;
     statistic.taskName = u"Scan_My_Computer";
     statistic.scanStatistic.threatsFound = 2;
-    m_taskManager->statistics = {statistic};
+    m_fakes->taskManager->statistics = {statistic};
     {
       AppInfoModel model;
       QCOMPARE(model.infoLastUpdateTime(), QString("appInfo-Running, started one"));
@@ -238,7 +185,7 @@ class AppInfoModelTest : public QObject {
     // No last update date: the databases' release date stands in; without databases and update:
     // never run.
     Info().lastUpdateTime = 0;
-    m_taskManager->tasks[1].state = 6;
+    m_fakes->taskManager->tasks[1].state = 6;
     {
       AppInfoModel model;
       QCOMPARE(model.infoLastUpdateTime(), QString("appInfo-Last update one"));
@@ -258,7 +205,7 @@ class AppInfoModelTest : public QObject {
     vul::core::TaskInfo critical = mivo_test::MakeTask(3, u"Critical_Areas_Scan", u"ODS");
     vul::core::TaskInfo finished = mivo_test::MakeTask(40, u"Custom_40", u"ODS");
     finished.isTemporary = true;
-    m_taskManager->tasks = {critical, finished};
+    m_fakes->taskManager->tasks = {critical, finished};
     AppInfoModel model;
     QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
     QCOMPARE(model.issuesInfo(), QString("appInfo-Your device is protected well"));
@@ -283,13 +230,13 @@ class AppInfoModelTest : public QObject {
     // The timer's recomputes fail the same way and change nothing.
     model.UpdateAppInfo();
     QCOMPARE(model.dangerLevel(), AppInfoModel::Critical);
-    QCOMPARE(m_appInfo->calls.load(), 0);
+    QCOMPARE(m_fakes->appInfo->calls.load(), 0);
   }
 
   void failedRecomputeKeepsTheRest() {
     AppInfoModel model;
     QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
-    m_appInfo->answer = oxa::errUnexpected;
+    m_fakes->appInfo->answer = oxa::errUnexpected;
     QSignalSpy level(&model, &AppInfoModel::dangerLevelChanged);
     model.UpdateAppInfo();  // the first tick after construction recomputes
     QCOMPARE(level.count(), 1);
@@ -301,22 +248,22 @@ class AppInfoModelTest : public QObject {
   void signalsOnlyOnChange() {
     AppInfoModel model;
     Spies spies(&model);
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
     model.UpdateAppInfo();  // recomputes the same state
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
     QCOMPARE(spies.Total(), 0);
     model.UpdateAppInfo();  // nothing marked, recomputed just now: nothing read
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
 
     // A product event marks the model; the timer recomputes and signals what changed, once. (The one
     // case that goes through the events thread and the model's own timer.)
     {
-      std::lock_guard<std::mutex> lock(m_appInfo->mutex);
+      std::lock_guard<std::mutex> lock(m_fakes->appInfo->mutex);
       Info().basesInfo.state = 2;
     }
     vul::Event bases;
     bases.type = static_cast<vul::types::EventName::Type>(28);
-    QVERIFY(m_subscriber->Deliver(bases));
+    QVERIFY(m_fakes->subscriber->Deliver(bases));
     QTRY_COMPARE(model.dangerLevel(), AppInfoModel::Warning);
     QCOMPARE(spies.spies[10]->count(), 1);
     QCOMPARE(spies.spies[10]->at(0).at(0).value<AppInfoModel::DangerLevel>(), AppInfoModel::Warning);
@@ -330,31 +277,31 @@ class AppInfoModelTest : public QObject {
   void recomputesAfterAMinute() {
     AppInfoModel model(&TestClock);
     model.UpdateAppInfo();  // the first tick after construction recomputes
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
     g_now += 60;
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads);
     g_now += 1;
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
   }
 
   void policyChangeRecomputes() {
     AppInfoModel model;
     model.UpdateAppInfo();
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads);
-    m_policy->allowLocal = !m_policy->allowLocal;
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads);
+    m_fakes->policy->allowLocal = !m_fakes->policy->allowLocal;
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
   }
 
   void eventFilter() {
     AppInfoModel model;
-    const vul::EventFilter filter = m_subscriber->lastFilter;
+    const vul::EventFilter filter = m_fakes->subscriber->lastFilter;
     std::vector<int> types;
     for (auto type : filter.eventTypes) types.push_back(static_cast<int>(type));
     const std::vector<int> expected = {1,  4,  5,  6,  15, 16, 17, 19, 23, 28, 33, 34, 51, 52, 59,
@@ -365,11 +312,11 @@ class AppInfoModelTest : public QObject {
   void customScanStarted() {
     vul::core::TaskInfo custom = mivo_test::MakeTask(40, u"Custom_40", u"ODS");
     custom.isTemporary = true;
-    m_taskManager->tasks.push_back(custom);
+    m_fakes->taskManager->tasks.push_back(custom);
     AppInfoModel model(&TestClock);
     model.UpdateAppInfo();
     QSignalSpy started(&model, &AppInfoModel::customScanStarted);
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
 
     // The handler as the events thread runs it.
     QCOMPARE(model.OnEvent(TaskEvent(40, 0, 6)), oxa::sOk);  // Starting
@@ -379,7 +326,7 @@ class AppInfoModelTest : public QObject {
     QCOMPARE(started.count(), 2);
     // Events of the temporary scan do not mark the model.
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads);
 
     // Another task's state marks it; an event without a task id is absorbed.
     vul::Event bare;
@@ -387,7 +334,7 @@ class AppInfoModelTest : public QObject {
     QCOMPARE(model.OnEvent(bare), oxa::sOk);
     QCOMPARE(model.OnEvent(TaskEvent(6, 1, 6)), oxa::sOk);
     model.UpdateAppInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
     QCOMPARE(started.count(), 2);
     // A type the model does not handle is refused, not thrown.
     vul::Event other;
@@ -400,8 +347,8 @@ class AppInfoModelTest : public QObject {
     Spies spies(model);
     delete model;
     QCOMPARE(spies.Total(), 0);
-    QVERIFY(!m_subscriber->Subscribed());
-    QCOMPARE(m_subscriber->unsubscribeCalls.load(), 1);
+    QVERIFY(!m_fakes->subscriber->Subscribed());
+    QCOMPARE(m_fakes->subscriber->unsubscribeCalls.load(), 1);
   }
 };
 

@@ -7,9 +7,9 @@
 #include "gui/common/tests/fake_policy_service.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/protection_info/protection_state_info.h"
+#include "gui/protection_info/tests/fake_protection_services.h"
 #include "gui/task_manager/tests/fake_task_manager.h"
 #include "oxa/exception.h"
-#include "platform/include/service/app_info_provider.h"
 
 using mivo_test::CountLines;
 using mivo_test::TestGuiApp;
@@ -18,37 +18,13 @@ using vul::gui::ProtectionStateInfoProvider;
 
 Q_DECLARE_METATYPE(result_t)
 
-namespace {
-
-class FakeAppInfoProvider : public oxa::testing::TestObject<vul::IAppInfoProvider> {
- public:
-  static oxa::objptr_t<FakeAppInfoProvider> Create() {
-    auto* p = new FakeAppInfoProvider();
-    p->MakeSelfOwned();
-    return oxa::objptr_t<FakeAppInfoProvider>(p, false);
-  }
-  result_t GetAppInfo(vul::AppInfo& info) override {
-    ++calls;
-    info.basesInfo.state = basesState;
-    info.components[vul::AppInfo::FileThreatProtection].enabled = oasEnabled;
-    info.lastMyCompScanTime = 1577836800;
-    return answer;
-  }
-  std::atomic<int> calls{0};
-  result_t answer = oxa::sOk;
-  std::uint32_t basesState = 1;
-  bool oasEnabled = true;
-};
-
-}  // namespace
-
 class ProtectionStateInfoTest : public QObject {
   Q_OBJECT
 
  private:
   vul::loader::StartupData m_startupData;
   oxa::objptr_t<oxa::testing::MapServiceLocator> m_remoteSl;
-  oxa::objptr_t<FakeAppInfoProvider> m_appInfo;
+  oxa::objptr_t<mivo_test::FakeAppInfoProvider> m_appInfo;
   oxa::objptr_t<mivo_test::FakeTaskManager> m_taskManager;
   oxa::objptr_t<mivo_test::FakeTaskPolicyProvider> m_policy;
 
@@ -61,7 +37,10 @@ class ProtectionStateInfoTest : public QObject {
  private slots:
   void init() {
     m_remoteSl = oxa::testing::MapServiceLocator::Create();
-    m_appInfo = FakeAppInfoProvider::Create();
+    m_appInfo = mivo_test::FakeAppInfoProvider::Create();
+    m_appInfo->info.basesInfo.state = 1;
+    m_appInfo->info.components[vul::AppInfo::FileThreatProtection].enabled = true;
+    m_appInfo->info.lastMyCompScanTime = 1577836800;
     m_taskManager = mivo_test::FakeTaskManager::Create(TestGuiApp::Instance().allocator.get());
     m_policy = mivo_test::FakeTaskPolicyProvider::Create();
     vul::core::TaskInfo update = mivo_test::MakeTask(6, u"Update", u"Update");
@@ -116,7 +95,7 @@ class ProtectionStateInfoTest : public QObject {
     QFETCH(quint32, basesState);
     QFETCH(QString, trace);
     m_appInfo->answer = answer;
-    m_appInfo->basesState = 3;
+    m_appInfo->info.basesInfo.state = 3;
     if (refused) m_remoteSl->FailInterface(vul::iidAppInfoProvider, oxa::errAccessDenied);
     ProtectionStateInfoProvider provider(Local());
 
@@ -163,7 +142,7 @@ class ProtectionStateInfoTest : public QObject {
   }
   void databasesState() {
     QFETCH(quint32, state);
-    m_appInfo->basesState = state;
+    m_appInfo->info.basesInfo.state = state;
     QCOMPARE(vul::gui::GetDatabasesState(Local()), static_cast<std::uint32_t>(state));
   }
 

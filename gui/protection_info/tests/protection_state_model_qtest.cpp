@@ -8,19 +8,14 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <atomic>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "gui/backup_manager/tests/fake_backup_service.h"
-#include "gui/common/product_connection.h"
-#include "gui/common/tests/fake_policy_service.h"
-#include "gui/common/tests/fake_product.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/protection_info/protection_state_model.h"
-#include "gui/task_manager/tests/fake_task_manager.h"
-#include "platform/include/service/app_info_provider.h"
+#include "gui/protection_info/tests/fake_protection_services.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/event.h"
 
@@ -33,23 +28,6 @@ namespace {
 // The steady clock of the models made on it: moved by the test.
 std::chrono::steady_clock::time_point g_steadyNow{std::chrono::hours(1000)};
 std::chrono::steady_clock::time_point TestSteadyClock() { return g_steadyNow; }
-
-class FakeAppInfoProvider : public oxa::testing::TestObject<vul::IAppInfoProvider> {
- public:
-  static oxa::objptr_t<FakeAppInfoProvider> Create() {
-    auto* p = new FakeAppInfoProvider();
-    p->MakeSelfOwned();
-    return oxa::objptr_t<FakeAppInfoProvider>(p, false);
-  }
-  result_t GetAppInfo(vul::AppInfo& out) override {
-    ++calls;
-    if (OXA_SUCCEEDED(answer)) out = info;
-    return answer;
-  }
-  std::atomic<int> calls{0};
-  vul::AppInfo info;
-  result_t answer = oxa::sOk;
-};
 
 // Every signal by which a view learns of a change of the rows.
 struct RowSpies {
@@ -70,8 +48,8 @@ vul::Event TaskEvent(const char16_t* name) {
   vul::Event event;
   event.type = vul::types::EventName::TaskStateChanged;
   if (name)
-    event.additionalData.push_back(
-        vul::AdditionalField{vul::types::AdditionalName::TaskName, oxa::types::variant_t(oxa::types::string16_t(name))});
+    event.additionalData.push_back(vul::AdditionalField{vul::types::AdditionalName::TaskName,
+                                                        oxa::types::variant_t(oxa::types::string16_t(name))});
   return event;
 }
 
@@ -93,40 +71,28 @@ class ProtectionStateModelTest : public QObject {
 
  private:
   QTranslator m_english;
-  vul::loader::StartupData m_startupData;
-  oxa::objptr_t<oxa::testing::MapServiceLocator> m_remoteSl;
-  oxa::objptr_t<FakeAppInfoProvider> m_appInfo;
-  oxa::objptr_t<mivo_test::FakeTaskManager> m_taskManager;
-  oxa::objptr_t<mivo_test::FakeTaskPolicyProvider> m_policy;
-  oxa::objptr_t<mivo_test::FakePolicyManager> m_policyManager;
-  oxa::objptr_t<mivo_test::FakeBackupManager> m_backup;
-  oxa::objptr_t<mivo_test::FakeBackupConfigurator> m_backupSettings;
-  oxa::objptr_t<mivo_test::FakeEventSubscriber> m_subscriber;
+  std::optional<mivo_test::FakeProtectionServices> m_fakes;
 
-  void Connect() {
-    TestGuiApp::Instance().SetProductConnection(new vul::gui::ProductConnection(
-        TestGuiApp::Instance().locator.get(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
-  }
-  vul::AppInfo& Info() { return m_appInfo->info; }
+  vul::AppInfo& Info() { return m_fakes->appInfo->info; }
   vul::core::TaskInfo& Task(std::uint64_t id) {
-    for (vul::core::TaskInfo& task : m_taskManager->tasks)
+    for (vul::core::TaskInfo& task : m_fakes->taskManager->tasks)
       if (task.taskId == id) return task;
     qFatal("no task %llu", static_cast<unsigned long long>(id));
   }
   void Hide(int hides) {
     std::vector<vul::core::TaskInfo> shown;
-    for (const vul::core::TaskInfo& task : m_taskManager->tasks) {
+    for (const vul::core::TaskInfo& task : m_fakes->taskManager->tasks) {
       if ((task.taskId == 1 && (hides & kHidesOas)) || (task.taskId == 2 && (hides & kHidesScan)) ||
           (task.taskId == 6 && (hides & kHidesUpdate)))
         continue;
       shown.push_back(task);
     }
-    m_taskManager->tasks = shown;
+    m_fakes->taskManager->tasks = shown;
   }
   void FillStorage(bool almostFull) {
-    m_backupSettings->sizeLimit = 1;
-    m_backup->stored.clear();
-    m_backup->Add(1, almostFull ? 900 * 1024 : 1024);
+    m_fakes->backupSettings->sizeLimit = 1;
+    m_fakes->backup->stored.clear();
+    m_fakes->backup->Add(1, almostFull ? 900 * 1024 : 1024);
   }
   // A refresh by the timer's slot, due by the 31 s rule.
   static void Refresh(ProtectionStateModel& model) {
@@ -162,38 +128,22 @@ class ProtectionStateModelTest : public QObject {
   }
 
   void init() {
-    m_remoteSl = oxa::testing::MapServiceLocator::Create();
-    m_appInfo = FakeAppInfoProvider::Create();
-    m_taskManager = mivo_test::FakeTaskManager::Create(TestGuiApp::Instance().allocator.get());
-    m_policy = mivo_test::FakeTaskPolicyProvider::Create();
-    m_policyManager = mivo_test::FakePolicyManager::Create();
-    m_backup = mivo_test::FakeBackupManager::Create();
-    m_backupSettings = mivo_test::FakeBackupConfigurator::Create();
-    m_subscriber = mivo_test::FakeEventSubscriber::Create();
-    m_taskManager->tasks = {mivo_test::MakeTask(1, u"File_Threat_Protection", u"OAS"),
-                            mivo_test::MakeTask(2, u"Scan_My_Computer", u"ODS"),
-                            mivo_test::MakeTask(6, u"Update", u"Update")};
-    m_policy->canStart["File_Threat_Protection"] = true;
-    m_policy->canStop["File_Threat_Protection"] = true;
-    m_remoteSl->Register<vul::IAppInfoProvider>(m_appInfo.get());
-    m_remoteSl->Register<vul::IVulTaskManager>(m_taskManager.get());
-    m_remoteSl->Register<vul::IPolicyProvider>(m_policy.get());
-    m_remoteSl->Register<vul::IPolicyManager>(m_policyManager.get());
-    m_remoteSl->Register<vul::IVultBackupManager>(m_backup.get());
-    m_remoteSl->Register<vul::IVulBackupConfigurator>(m_backupSettings.get());
-    m_remoteSl->Register<vul::IEventSubscriber>(m_subscriber.get());
+    m_fakes.emplace();
+    m_fakes->taskManager->tasks = {mivo_test::MakeTask(1, u"File_Threat_Protection", u"OAS"),
+                                   mivo_test::MakeTask(2, u"Scan_My_Computer", u"ODS"),
+                                   mivo_test::MakeTask(6, u"Update", u"Update")};
+    m_fakes->policy->canStart["File_Threat_Protection"] = true;
+    m_fakes->policy->canStop["File_Threat_Protection"] = true;
     // A healthy host.
     Info().components[vul::AppInfo::FileThreatProtection].enabled = true;
     Info().basesInfo.state = 1;
     Info().lastMyCompScanTime = static_cast<std::int64_t>(std::time(nullptr)) - 3600;
-    Connect();
+    m_fakes->Connect();
     TestGuiApp::Instance().tracer->Clear();
   }
   void cleanup() {
     TestGuiApp::Instance().allocator->StopFailing();
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    m_remoteSl->Clear();
-    m_taskManager.reset();
+    m_fakes.reset();
   }
 
   void issues_data() {
@@ -217,24 +167,23 @@ class ProtectionStateModelTest : public QObject {
     QTest::newRow("healthy: no issue") << 1u << true << true << 0 << 6 << 0 << false << QStringList();
     QTest::newRow("no databases information") << 4u << true << true << 0 << 6 << 0 << false << QStringList();
     QTest::newRow("not loaded: no scan and no protection to start")
-        << 0u << false << false << 0 << 6 << 0 << false
-        << QStringList{"1+ " + notLoaded, "3- " + off, "4- " + never};
+        << 0u << false << false << 0 << 6 << 0 << false << QStringList{"1+ " + notLoaded, "3- " + off, "4- " + never};
     QTest::newRow("out of date") << 2u << true << true << 0 << 6 << 0 << false << QStringList{"1+ " + outOfDate};
     QTest::newRow("totally out of date, update starting")
         << 3u << true << true << 0 << 0 << 0 << false << QStringList{"2+ " + totally};
-    QTest::newRow("out of date, update running") << 2u << true << true << 0 << 1 << 0 << false
-                                                 << QStringList{"2+ " + outOfDate};
-    QTest::newRow("out of date, update suspended") << 2u << true << true << 0 << 3 << 0 << false
-                                                   << QStringList{"1+ " + outOfDate};
+    QTest::newRow("out of date, update running")
+        << 2u << true << true << 0 << 1 << 0 << false << QStringList{"2+ " + outOfDate};
+    QTest::newRow("out of date, update suspended")
+        << 2u << true << true << 0 << 3 << 0 << false << QStringList{"1+ " + outOfDate};
     QTest::newRow("up to date, update running") << 1u << true << true << 0 << 1 << 0 << false << QStringList();
-    QTest::newRow("update hidden: its issue to start") << 2u << true << true << 0 << 6 << kHidesUpdate << false
-                                                       << QStringList{"1+ " + outOfDate};
+    QTest::newRow("update hidden: its issue to start")
+        << 2u << true << true << 0 << 6 << kHidesUpdate << false << QStringList{"1+ " + outOfDate};
     QTest::newRow("protection off") << 1u << false << true << 0 << 6 << 0 << false << QStringList{"3+ " + off};
-    QTest::newRow("protection off, its task hidden") << 1u << false << true << 0 << 6 << kHidesOas << false
-                                                     << QStringList{"3- " + off};
+    QTest::newRow("protection off, its task hidden")
+        << 1u << false << true << 0 << 6 << kHidesOas << false << QStringList{"3- " + off};
     QTest::newRow("never scanned") << 1u << true << false << 0 << 6 << 0 << false << QStringList{"4+ " + never};
-    QTest::newRow("never scanned, scan hidden") << 1u << true << false << 0 << 6 << kHidesScan << false
-                                                << QStringList();
+    QTest::newRow("never scanned, scan hidden")
+        << 1u << true << false << 0 << 6 << kHidesScan << false << QStringList();
     QTest::newRow("storage almost full") << 1u << true << true << 0 << 6 << 0 << true << QStringList{"6+ " + storage};
     QTest::newRow("patch") << 1u << true << true << 2 << 6 << 0 << false << QStringList{"7+ " + patch};
     QTest::newRow("restart 3") << 1u << true << true << 3 << 6 << 0 << false << QStringList{"7+ " + restart};
@@ -272,10 +221,12 @@ class ProtectionStateModelTest : public QObject {
       const int id = model.data(index, ProtectionStateModel::issueId).toInt();
       QCOMPARE(model.data(index, ProtectionStateModel::actionsType).toInt(), id);
       const QString task = model.data(index, ProtectionStateModel::taskName).toString();
-      QCOMPARE(task, id <= 2 ? QString("Update") : id == 3 ? QString("File_Threat_Protection")
-                                                 : id == 4 ? QString("Scan_My_Computer") : QString());
+      QCOMPARE(task, id <= 2   ? QString("Update")
+                     : id == 3 ? QString("File_Threat_Protection")
+                     : id == 4 ? QString("Scan_My_Computer")
+                               : QString());
     }
-    QCOMPARE(m_subscriber->ReceiverName(), std::string("ProtectionStateModel"));
+    QCOMPARE(m_fakes->subscriber->ReceiverName(), std::string("ProtectionStateModel"));
   }
 
   void descriptions() {
@@ -313,9 +264,9 @@ class ProtectionStateModelTest : public QObject {
     QFETCH(bool, available);
     Info().basesInfo.state = 2;
     Info().lastMyCompScanTime = 0;
-    m_policy->allowLocal = local;
-    m_policy->rightsAnswer = rightsAnswer;
-    if (underPolicy) m_policyManager->answer = oxa::sOk;
+    m_fakes->policy->allowLocal = local;
+    m_fakes->policy->rightsAnswer = rightsAnswer;
+    if (underPolicy) m_fakes->policyManager->answer = oxa::sOk;
     ProtectionStateModel model(&TestSteadyClock);
     const QString flag = available ? "+ " : "- ";
     QCOMPARE(Rows(model), QStringList({"1" + flag + Title("protectionCenter-Databases are out of date"),
@@ -328,13 +279,13 @@ class ProtectionStateModelTest : public QObject {
     ProtectionStateModel model(&TestSteadyClock);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     RowSpies spies(&model);
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
     Refresh(model);
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
     QCOMPARE(spies.Total(), 0);
 
     // One row changes: one dataChanged for that row, nothing else.
-    m_policy->canStart["File_Threat_Protection"] = false;
+    m_fakes->policy->canStart["File_Threat_Protection"] = false;
     Refresh(model);
     QCOMPARE(spies.changed.count(), 1);
     QCOMPARE(spies.changed.at(0).at(0).toModelIndex().row(), 1);
@@ -355,9 +306,9 @@ class ProtectionStateModelTest : public QObject {
 
   void eventsMarkTheModel() {
     ProtectionStateModel model(&TestSteadyClock);
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
     model.UpdateProtectionStateInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads);  // nothing due
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads);  // nothing due
 
     // The state of another task does not mark; one without a task name is refused.
     QCOMPARE(model.OnEvent(TaskEvent(u"Critical_Areas_Scan")), oxa::sOk);
@@ -365,26 +316,26 @@ class ProtectionStateModelTest : public QObject {
     QCOMPARE(CountLines("there is no field TaskName"), 1);
     QCOMPARE(model.OnEvent(FieldlessEvent(99)), oxa::sFalse);  // not the model's
     model.UpdateProtectionStateInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads);
 
     // Each of the three tasks and each of the other types marks; one tick reads once and clears it.
     int expected = reads;
     for (const char16_t* name : {u"File_Threat_Protection", u"Scan_My_Computer", u"Update"}) {
       QCOMPARE(model.OnEvent(TaskEvent(name)), oxa::sOk);
       model.UpdateProtectionStateInfo();
-      QCOMPARE(m_appInfo->calls.load(), ++expected);
+      QCOMPARE(m_fakes->appInfo->calls.load(), ++expected);
     }
     for (int type : {15, 16, 17, 28, 33, 34, 51, 81, 82, 86}) {
       QCOMPARE(model.OnEvent(FieldlessEvent(type)), oxa::sOk);
       model.UpdateProtectionStateInfo();
-      QCOMPARE(m_appInfo->calls.load(), ++expected);
+      QCOMPARE(m_fakes->appInfo->calls.load(), ++expected);
     }
     model.UpdateProtectionStateInfo();
-    QCOMPARE(m_appInfo->calls.load(), expected);
+    QCOMPARE(m_fakes->appInfo->calls.load(), expected);
 
     // The filter asks for exactly the handled types, in ascending order.
     std::vector<int> types;
-    for (auto type : m_subscriber->lastFilter.eventTypes) types.push_back(static_cast<int>(type));
+    for (auto type : m_fakes->subscriber->lastFilter.eventTypes) types.push_back(static_cast<int>(type));
     QCOMPARE(types, std::vector<int>({1, 15, 16, 17, 28, 33, 34, 51, 81, 82, 86}));
   }
 
@@ -393,24 +344,24 @@ class ProtectionStateModelTest : public QObject {
     ProtectionStateModel model;
     QCOMPARE(model.rowCount(), 0);
     Info().basesInfo.state = 3;
-    QVERIFY(m_subscriber->Deliver(FieldlessEvent(33)));
+    QVERIFY(m_fakes->subscriber->Deliver(FieldlessEvent(33)));
     QTRY_COMPARE(model.rowCount(), 1);
     QCOMPARE(Rows(model), QStringList({"1+ " + Title("protectionCenter-Databases are totally out of date")}));
   }
 
   void refreshesAfter31Seconds() {
     ProtectionStateModel model(&TestSteadyClock);
-    const int reads = m_appInfo->calls.load();
+    const int reads = m_fakes->appInfo->calls.load();
     g_steadyNow += std::chrono::nanoseconds(30999999999LL);
     model.UpdateProtectionStateInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads);
     g_steadyNow += std::chrono::nanoseconds(1);
     model.UpdateProtectionStateInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
     // Counted again from that refresh.
     g_steadyNow += std::chrono::seconds(30);
     model.UpdateProtectionStateInfo();
-    QCOMPARE(m_appInfo->calls.load(), reads + 1);
+    QCOMPARE(m_fakes->appInfo->calls.load(), reads + 1);
   }
 
   void taskActions() {
@@ -418,12 +369,12 @@ class ProtectionStateModelTest : public QObject {
     model.startTask("Update");
     model.stopTask("Update");
     model.startTask("Scan_My_Computer");
-    QCOMPARE(m_taskManager->CountCalls("StartTask Update"), 1);
-    QCOMPARE(m_taskManager->CountCalls("StopTask Update"), 1);
-    QCOMPARE(m_taskManager->CountCalls("StartTask Scan_My_Computer"), 1);
+    QCOMPARE(m_fakes->taskManager->CountCalls("StartTask Update"), 1);
+    QCOMPARE(m_fakes->taskManager->CountCalls("StopTask Update"), 1);
+    QCOMPARE(m_fakes->taskManager->CountCalls("StartTask Scan_My_Computer"), 1);
 
     // A refusal and a missing connection are traced, nothing else.
-    m_taskManager->commandAnswers["StartTask"] = oxa::errAccessDenied;
+    m_fakes->taskManager->commandAnswers["StartTask"] = oxa::errAccessDenied;
     RowSpies spies(&model);
     model.startTask("File_Threat_Protection");
     QCOMPARE(CountLines("cannot start task: "), 1);
@@ -446,14 +397,14 @@ class ProtectionStateModelTest : public QObject {
     const QStringList before = Rows(model);
     QCOMPARE(before.size(), 5);
 
-    m_taskManager->listAnswer = OXA_RESULT(0x8000004bu);
+    m_fakes->taskManager->listAnswer = OXA_RESULT(0x8000004bu);
     Info().updateInstallState = 0;
     FillStorage(false);
     Refresh(model);
     QCOMPARE(Rows(model), before.mid(0, 3));  // 1, 3 and 4 kept; 6 and 7 follow the service
 
     // Once the reads work again everything follows the service.
-    m_taskManager->listAnswer = oxa::sOk;
+    m_fakes->taskManager->listAnswer = oxa::sOk;
     Info().components[vul::AppInfo::FileThreatProtection].enabled = true;
     Refresh(model);
     QCOMPARE(Rows(model), QStringList({before.at(0), before.at(2)}));
@@ -481,9 +432,9 @@ class ProtectionStateModelTest : public QObject {
     // The service now answers a healthy state, but one source cannot be read.
     Info().basesInfo.state = 1;
     FillStorage(false);
-    if (source == 0) m_appInfo->answer = oxa::errUnexpected;
-    if (source == 1) m_backupSettings->answer = oxa::errUnexpected;
-    if (source == 2) m_backup->queryAnswer = oxa::errUnexpected;
+    if (source == 0) m_fakes->appInfo->answer = oxa::errUnexpected;
+    if (source == 1) m_fakes->backupSettings->answer = oxa::errUnexpected;
+    if (source == 2) m_fakes->backup->queryAnswer = oxa::errUnexpected;
     Refresh(model);
     QCOMPARE(Rows(model), kept);
   }
@@ -499,7 +450,7 @@ class ProtectionStateModelTest : public QObject {
     QCOMPARE(spies.Total(), 0);
     QVERIFY(CountLines("No connection to product") > 0);
 
-    Connect();
+    m_fakes->Connect();
     Info().basesInfo.state = 1;
     QCOMPARE(model.OnEvent(FieldlessEvent(28)), oxa::sOk);  // the mark lock is free
     model.UpdateProtectionStateInfo();                      // and so is the refresh lock
@@ -522,13 +473,13 @@ class ProtectionStateModelTest : public QObject {
       TestGuiApp::Instance().SetProductConnection(nullptr);
     ProtectionStateModel model(&TestSteadyClock);
     TestGuiApp::Instance().allocator->StopFailing();
-    QVERIFY(!m_subscriber->Subscribed());
+    QVERIFY(!m_fakes->subscriber->Subscribed());
     if (connected) QCOMPARE(CountLines("ProtectionStateModelCannot create EventsProcessor instance"), 1);
     const QTimer* timer = model.findChild<QTimer*>();
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 1000);
 
-    Connect();
+    m_fakes->Connect();
     Info().basesInfo.state = 3;
     Refresh(model);
     QCOMPARE(Rows(model), QStringList({"1+ " + Title("protectionCenter-Databases are totally out of date")}));
@@ -556,12 +507,12 @@ class ProtectionStateModelTest : public QObject {
   void silentDestruction() {
     Info().basesInfo.state = 0;
     auto* model = new ProtectionStateModel(&TestSteadyClock);
-    QVERIFY(m_subscriber->Subscribed());
+    QVERIFY(m_fakes->subscriber->Subscribed());
     RowSpies spies(model);
     delete model;
     QCOMPARE(spies.Total(), 0);
-    QVERIFY(!m_subscriber->Subscribed());
-    QCOMPARE(m_subscriber->unsubscribeCalls.load(), 1);
+    QVERIFY(!m_fakes->subscriber->Subscribed());
+    QCOMPARE(m_fakes->subscriber->unsubscribeCalls.load(), 1);
     QCOMPARE(CountLines("~ProtectionStateModel"), 1);
   }
 };

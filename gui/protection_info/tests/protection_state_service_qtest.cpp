@@ -137,7 +137,8 @@ class ProtectionStateServiceTest : public QObject {
         answer = entry.toObject().value("result").toString();
     QCOMPARE(answer, QString("0x80000045"));
     const QJsonObject status = m_service.Command({"status"});
-    for (const QJsonValue& task : status.value("world").toObject().value("taskManager").toObject().value("tasks").toArray())
+    for (const QJsonValue& task :
+         status.value("world").toObject().value("taskManager").toObject().value("tasks").toArray())
       if (task.toObject().value("id").toInt() == 6) QCOMPARE(task.toObject().value("state").toInt(), 6);
   }
 

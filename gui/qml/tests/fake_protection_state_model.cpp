@@ -9,24 +9,29 @@ int FakeProtectionStateModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FakeProtectionStateModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return QVariant();
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return QVariant();
     const auto& entry = *std::next(m_issues.begin(), index.row());
     const QVariantMap& issue = entry.second;
     switch (role) {
-    case issueId:
-    case actionsType: return entry.first;
-    case issueTitle: return issue.value("title", QString());
-    case issueDescription: return issue.value("description", QString());
-    case taskName: return issue.value("taskName", QString());
-    case available: return issue.value("available", true).toBool();
-    default: return QVariant();
+        case issueId:
+        case actionsType:
+            return entry.first;
+        case issueTitle:
+            return issue.value("title", QString());
+        case issueDescription:
+            return issue.value("description", QString());
+        case taskName:
+            return issue.value("taskName", QString());
+        case available:
+            return issue.value("available", true).toBool();
+        default:
+            return QVariant();
     }
 }
 
 QHash<int, QByteArray> FakeProtectionStateModel::roleNames() const {
-    return {{issueId, "issueId"},     {issueTitle, "issueTitle"}, {issueDescription, "issueDescription"},
-            {actionsType, "actionsType"}, {taskName, "taskName"},   {available, "available"}};
+    return {{issueId, "issueId"},         {issueTitle, "issueTitle"}, {issueDescription, "issueDescription"},
+            {actionsType, "actionsType"}, {taskName, "taskName"},     {available, "available"}};
 }
 
 void FakeProtectionStateModel::putIssue(const QVariantMap& issue) {
@@ -46,8 +51,7 @@ void FakeProtectionStateModel::putIssue(const QVariantMap& issue) {
 
 void FakeProtectionStateModel::removeIssue(int id) {
     const auto found = m_issues.find(id);
-    if (found == m_issues.end())
-        return;
+    if (found == m_issues.end()) return;
     const int row = static_cast<int>(std::distance(m_issues.begin(), found));
     beginRemoveRows(QModelIndex(), row, row);
     m_issues.erase(found);
@@ -57,8 +61,7 @@ void FakeProtectionStateModel::removeIssue(int id) {
 void FakeProtectionStateModel::resetIssues(const QVariantList& issues) {
     beginResetModel();
     m_issues.clear();
-    for (const QVariant& issue : issues)
-        m_issues.emplace(issue.toMap().value("id").toInt(), issue.toMap());
+    for (const QVariant& issue : issues) m_issues.emplace(issue.toMap().value("id").toInt(), issue.toMap());
     endResetModel();
 }
 

@@ -149,10 +149,9 @@ void FakesTest::fakesMatchTheRealObjects_data() {
                                       << &vul::gui::PopupEventsModel::staticMetaObject
                                       << QSet<QByteArray>{"resubscribeCount", "cleanCount", "eraseCount",
                                                           "countsChanged", "addEntries"};
-    QTest::newRow("ProtectionStateModel") << &FakeProtectionStateModel::staticMetaObject
-                                          << &vul::gui::ProtectionStateModel::staticMetaObject
-                                          << QSet<QByteArray>{"startedTasks", "stoppedTasks", "callsChanged",
-                                                              "putIssue", "removeIssue", "resetIssues"};
+    QTest::newRow("ProtectionStateModel")
+        << &FakeProtectionStateModel::staticMetaObject << &vul::gui::ProtectionStateModel::staticMetaObject
+        << QSet<QByteArray>{"startedTasks", "stoppedTasks", "callsChanged", "putIssue", "removeIssue", "resetIssues"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

@@ -26,6 +26,9 @@
 #include "gui/gui_tools.h"
 #include "gui/popups/popups_model.h"
 #include "gui/protection_info/protection_state_model.h"
+#include "gui/reports_manager/components_info_model.h"
+#include "gui/reports_manager/event_model.h"
+#include "gui/reports_manager/events_list_model.h"
 #include "gui/screen_saver.h"
 #include "gui/signal_relay.h"
 #include "gui/url_helper.h"
@@ -76,6 +79,11 @@ void TraceFailedResult(oxa::ITracer* tracer, int line, const char* expression, r
 // storage, the four report models, the settings, support, protection-state, application-information
 // and pop-up models, in that order; the role enumeration comes last.
 void RegisterQmlTypes() {
+  qmlRegisterType<ComponentsInfoModel>("ov.qt.application.reportsData", 1, 0, "ComponentsInfoModel");
+  // StatisticsProviderModel ("ov.qt.application.reportsData") registers here, between the report
+  // sources and the event list, once it exists.
+  qmlRegisterType<EventsListModel>("ov.qt.application.reportsData", 1, 0, "EventsListModel");
+  qmlRegisterType<EventModel>("ov.qt.application.reportsData", 1, 0, "EventModel");
   qmlRegisterType<ProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
   qmlRegisterType<AppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
   qmlRegisterType<PopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");

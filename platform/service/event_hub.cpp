@@ -2,6 +2,7 @@
 
 #include "platform/remoting/codec.h"
 #include "platform/service/event_json.h"
+#include "platform/service/event_store.h"
 
 namespace mivo::standin {
 
@@ -29,15 +30,24 @@ result_t EventHub::Unsubscribe(vul::IRemoteEventsReceiver* receiver, oxa::types:
     return oxa::errNotFound;
 }
 
-std::size_t EventHub::Emit(const vul::Event& event) {
+bool EventHub::Publish(vul::Event& event, std::size_t& delivered, std::string& error) {
+    delivered = 0;
+    // Storing and handing over under one lock: receivers get events in the order of their ids.
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::size_t delivered = 0;
+    if (m_store && !m_store->Store(event, error)) return false;
     for (const Subscription& s : m_subscriptions) {
         if (!Matches(s.filter, event)) continue;
         // The receiver only queues the event for its connection's delivery thread.
         if (OXA_SUCCEEDED(s.receiver->OnMessageReceive(event))) ++delivered;
     }
-    return delivered;
+    return true;
+}
+
+std::size_t EventHub::Emit(const vul::Event& event) {
+    vul::Event copy = event;
+    std::size_t delivered = 0;
+    std::string error;
+    return Publish(copy, delivered, error) ? delivered : 0;
 }
 
 void EventHub::Clear() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <json/value.h>
@@ -20,14 +21,23 @@
 
 namespace mivo::standin {
 
+class EventStore;
+
 class EventHub {
 public:
+    // Every event published from now on is stored there first (null: none is stored).
+    void SetStore(EventStore* store) noexcept { m_store = store; }
+
     // 0; 0x80010105 when the receiver is subscribed already.
     result_t Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter& filter,
                        const oxa::types::string16_t& name);
     // 0 with the name it subscribed under; 0x8000004c when the receiver is not subscribed.
     result_t Unsubscribe(vul::IRemoteEventsReceiver* receiver, oxa::types::string16_t* name = nullptr);
-    // How many receivers the event was handed to.
+    // Stores the event (which sets its id) and hands it to every receiver whose filter takes it,
+    // in the order of storing; false with a reason when the storage refuses it (then nobody gets
+    // it). delivered counts the receivers.
+    bool Publish(vul::Event& event, std::size_t& delivered, std::string& error);
+    // Publishes a copy; how many receivers it was handed to (0 when the storage refused it).
     std::size_t Emit(const vul::Event& event);
     void Clear();
 
@@ -45,6 +55,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Subscription> m_subscriptions;
+    EventStore* m_store = nullptr;
 };
 
 }  // namespace mivo::standin

@@ -6,6 +6,7 @@
 #include "platform/service/app_info_services.h"
 #include "platform/service/backup_control.h"
 #include "platform/service/backup_services.h"
+#include "platform/service/event_services.h"
 #include "platform/service/session_services.h"
 #include "platform/service/session_settings_services.h"
 #include "platform/service/session_task_manager.h"
@@ -25,6 +26,7 @@ constexpr ServedInterface kServed[] = {
     Serve<vul::IVultBackupManager, SessionBackupManager>(),
     Serve<vul::IVulBackupConfigurator, SessionBackupConfigurator>(),
     Serve<vul::IAppInfoProvider, SessionAppInfoProvider>(),
+    Serve<vul::IEventStorer, SessionEventStorer>(),
 };
 
 constexpr bool IdsAreUnique() {
@@ -39,6 +41,7 @@ constexpr PartControl kControls[] = {
     BackupControl,
     TaskControl,
     AppInfoControl,
+    EventsControl,
 };
 
 }  // namespace

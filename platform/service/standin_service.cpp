@@ -8,7 +8,11 @@
 namespace mivo::standin {
 
 StandinService::StandinService(const ServiceOptions& options)
-    : m_options(options), m_world(options.worldFile, options.journalFile), m_server(*this, options.server) {}
+    : m_options(options),
+      m_world(options.worldFile, options.journalFile, options.eventsFile),
+      m_server(*this, options.server) {
+    m_hub.SetStore(&m_world.Events());
+}
 
 StandinService::~StandinService() { Stop(); }
 
@@ -96,18 +100,25 @@ Json::Value StandinService::Control(const Json::Value& request) {
             return done ? Ok() : Error(error);
         }
         if (cmd == "emit") {
-            // "count" emits that many copies, their ids counting up from the event's own.
-            vul::Event event = EventFromJson(request["event"]);
+            // "count" emits that many copies, their ids counting up from the event's own (or, for
+            // an event without one, each the storage's next).
+            const vul::Event event = EventFromJson(request["event"]);
             const Json::Value count = request.get("count", 1);
             if (!count.isUInt() || count.asUInt() == 0 || count.asUInt() > 1000000)
                 return Error("\"count\" must be a number from 1 to 1000000");
             std::uint64_t delivered = 0;
+            vul::Event copy;
             for (Json::UInt i = 0; i < count.asUInt(); ++i) {
-                delivered += m_hub.Emit(event);
-                ++event.id;
+                copy = event;
+                if (event.id != 0) copy.id = event.id + static_cast<vul::Event::IdType>(i);
+                std::size_t reached = 0;
+                std::string error;
+                if (!m_hub.Publish(copy, reached, error)) return Error(error);
+                delivered += reached;
             }
             Json::Value reply = Ok();
             reply["delivered"] = static_cast<Json::UInt64>(delivered);
+            reply["lastId"] = static_cast<Json::Int64>(copy.id);
             return reply;
         }
         if (cmd == "drop") {

@@ -20,6 +20,7 @@ struct ServiceOptions {
     std::string socketPath;
     std::string worldFile;
     std::string journalFile;
+    std::string eventsFile;  // the event storage's file; empty: in memory
     oxa::remoting::ServerOptions server;
     bool controlChannel = true;
 };

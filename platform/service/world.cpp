@@ -2,6 +2,7 @@
 #include "platform/service/json_values.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include <json/writer.h>
 
 #include "platform/include/localization/message_ids.h"
+#include "platform/service/event_services.h"
 #include "vul_utils/enum_registry.h"
 
 namespace mivo::standin {
@@ -180,10 +182,14 @@ std::string HexCode(std::uint32_t value) {
     return text;
 }
 
-World::World(std::string worldFile, std::string journalFile)
-    : m_worldFile(std::move(worldFile)), m_journalFile(std::move(journalFile)), m_initial(Json::objectValue) {}
+World::World(std::string worldFile, std::string journalFile, std::string eventsFile)
+    : m_worldFile(std::move(worldFile)),
+      m_journalFile(std::move(journalFile)),
+      m_initial(Json::objectValue),
+      m_events(std::move(eventsFile)) {}
 
 bool World::Load(std::string& error) {
+    if (!m_events.Open(error)) return false;
     Json::Value world(Json::objectValue);
     if (!m_worldFile.empty()) {
         std::ifstream in(m_worldFile);
@@ -243,6 +249,8 @@ bool World::Apply(const Json::Value& world, std::string& error) {
         AppInfoWorld probe;
         if (!probe.Apply(world.get("appInfo", Json::Value()), error)) return false;
     }
+    EventsWorld events;
+    if (!ParseEventsWorld(world.get("events", Json::Value()), events, error)) return false;
     if (!m_tasks.Apply(world.get("taskManager", Json::Value()), error)) return false;
     m_role = role;
     m_roles = std::move(roles);
@@ -251,7 +259,8 @@ bool World::Apply(const Json::Value& world, std::string& error) {
     m_settings = settings;
     m_backup.Replace(std::move(backup));
     m_appInfo.Apply(world.get("appInfo", Json::Value()), error);
-    return true;
+    // Stored events whose ids do not grow are the one part found out only while storing.
+    return ApplyEventsWorld(m_events, events, static_cast<std::int64_t>(std::time(nullptr)), error);
 }
 
 std::optional<WorldPolicy> World::Policy() const {
@@ -414,6 +423,7 @@ Json::Value World::Describe() const {
     out["taskManager"] = m_tasks.Describe();
     out["backup"] = m_backup.Describe();
     out["appInfo"] = m_appInfo.Describe();
+    out["events"] = m_events.Describe();
     return out;
 }
 

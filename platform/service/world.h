@@ -28,6 +28,7 @@
 #include "platform/remoting/unix_socket.h"
 #include "platform/service/app_info_world.h"
 #include "platform/service/backup_store.h"
+#include "platform/service/event_store.h"
 #include "platform/service/task_world.h"
 #include "vul_common/app_settings.h"
 #include "vul_common/settings_change_list.h"
@@ -55,9 +56,11 @@ constexpr result_t kTavNotAccepted = OXA_RESULT(0xad280009u);
 
 class World {
 public:
-    World(std::string worldFile, std::string journalFile);
+    // The event storage is kept in memory unless eventsFile names a file for it.
+    World(std::string worldFile, std::string journalFile, std::string eventsFile = std::string());
 
-    // Reads the world file (none: the defaults). False with a reason when it cannot be used.
+    // Opens the event storage and reads the world file (none: the defaults). False with a reason
+    // when either cannot be used.
     bool Load(std::string& error);
     // Back to the world file's state; the journal is emptied.
     void Reset();
@@ -99,6 +102,8 @@ public:
     BackupStore& Backup() noexcept { return m_backup; }
     // The application information ("appInfo" in the world file); it has a lock of its own.
     AppInfoWorld& AppInformation() noexcept { return m_appInfo; }
+    // The stored events ("events" in the world file); it has a lock of its own.
+    EventStore& Events() noexcept { return m_events; }
 
 private:
     bool Apply(const Json::Value& world, std::string& error);
@@ -115,6 +120,7 @@ private:
     TaskWorld m_tasks;
     BackupStore m_backup;
     AppInfoWorld m_appInfo;
+    mutable EventStore m_events;  // Describe reads it from a const world
     std::deque<Json::Value> m_journal;
     std::uint64_t m_sequence = 0;
 };

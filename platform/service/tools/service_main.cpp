@@ -1,4 +1,4 @@
-// mivo-standin-service --socket PATH [--world FILE] [--journal FILE]
+// mivo-standin-service --socket PATH [--world FILE] [--journal FILE] [--events FILE]
 // Serves the stand-in protection service until a quit command, SIGINT or SIGTERM.
 #include <signal.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: mivo-standin-service --socket PATH [--world FILE] [--journal FILE]\n");
+    std::fprintf(stderr, "usage: mivo-standin-service --socket PATH [--world FILE] [--journal FILE] [--events FILE]\n");
     return 2;
 }
 
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
             options.worldFile = argv[++i];
         else if (arg == "--journal")
             options.journalFile = argv[++i];
+        else if (arg == "--events")
+            options.eventsFile = argv[++i];
         else
             return Usage();
     }

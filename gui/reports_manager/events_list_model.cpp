@@ -85,16 +85,16 @@ struct TaskSource {
   vul::core::TaskId taskId;
 };
 constexpr TaskSource kTaskSources[] = {
-    {Sources::AntiVarlok, "reports-Anti-Varlok", 13},
-    {Sources::OAFIM, "reports-File Integrity Monitoring", 11},
-    {Sources::Firewall, "reports-Firewall Management", 12},
-    {Sources::WebAv, "reports-Web Threat Protection", 14},
-    {Sources::AppControl, "reports-Application Control", 21},
-    {Sources::DeviceControl, "reports-Device Control", 15},
-    {Sources::RDM, "reports-Removable drives scan", 16},
-    {Sources::IDS, "reports-Network Threat Protection", 17},
-    {Sources::SystemVigil, "reports-Behavior Detection", 20},
-    {Sources::OAS, "reports-File Anti-Virus", 1},
+    {Sources::AntiVarlok, QT_TRID_NOOP("reports-Anti-Varlok"), 13},
+    {Sources::OAFIM, QT_TRID_NOOP("reports-File Integrity Monitoring"), 11},
+    {Sources::Firewall, QT_TRID_NOOP("reports-Firewall Management"), 12},
+    {Sources::WebAv, QT_TRID_NOOP("reports-Web Threat Protection"), 14},
+    {Sources::AppControl, QT_TRID_NOOP("reports-Application Control"), 21},
+    {Sources::DeviceControl, QT_TRID_NOOP("reports-Device Control"), 15},
+    {Sources::RDM, QT_TRID_NOOP("reports-Removable drives scan"), 16},
+    {Sources::IDS, QT_TRID_NOOP("reports-Network Threat Protection"), 17},
+    {Sources::SystemVigil, QT_TRID_NOOP("reports-Behavior Detection"), 20},
+    {Sources::OAS, QT_TRID_NOOP("reports-File Anti-Virus"), 1},
 };
 
 // The sources that select task types, by their number.
@@ -105,9 +105,9 @@ struct TaskTypeSource {
 };
 const std::vector<TaskTypeSource>& TaskTypeSources() {
   static const std::vector<TaskTypeSource> sources = {
-      {Sources::ODS, "reports-Scan tasks", {TaskType::ODS, TaskType::BootScan, TaskType::MemoryScan, TaskType::ContainerScan}},
-      {Sources::Updates, "reports-Update", {TaskType::Update, TaskType::Rollback}},
-      {Sources::ODFIM, "reports-Integrity check", {TaskType::ODFIM}},
+      {Sources::ODS, QT_TRID_NOOP("reports-Scan tasks"), {TaskType::ODS, TaskType::BootScan, TaskType::MemoryScan, TaskType::ContainerScan}},
+      {Sources::Updates, QT_TRID_NOOP("reports-Update"), {TaskType::Update, TaskType::Rollback}},
+      {Sources::ODFIM, QT_TRID_NOOP("reports-Integrity check"), {TaskType::ODFIM}},
   };
   return sources;
 }
@@ -147,8 +147,6 @@ bool ReadText(const oxa::types::variant_t& value, oxa::types::string16_t& text) 
   return false;
 }
 
-QString Translated(const char* id) { return qtTrId(id); }
-
 }  // namespace
 
 EventsListModel::EventsListModel(QObject* parent) : QAbstractListModel(parent) {
@@ -165,9 +163,9 @@ EventsListModel::EventsListModel(QObject* parent) : QAbstractListModel(parent) {
   emit eventModelChanged(m_eventModel);
 
   m_columns = new QStringListModel(this);
-  m_columns->setStringList({QString(), Translated("reports-Date"), Translated("reports-Type"),
-                            Translated("reports-Initiator"), Translated("reports-Details"),
-                            Translated("reports-Description")});
+  m_columns->setStringList({QString(), qtTrId("reports-Date"), qtTrId("reports-Type"),
+                            qtTrId("reports-Initiator"), qtTrId("reports-Details"),
+                            qtTrId("reports-Description")});
   emit columnsChanged(m_columns);
 
   ReadOldestEventTime();
@@ -219,7 +217,7 @@ void EventsListModel::setEventSource(qulonglong componentId) {
   const std::int64_t source = static_cast<std::int32_t>(static_cast<std::uint32_t>(componentId));
   for (const TaskSource& entry : kTaskSources) {
     if (entry.source == source) {
-      LoadByTaskId(Translated(entry.title), entry.taskId);
+      LoadByTaskId(qtTrId(entry.title), entry.taskId);
       return;
     }
   }
@@ -227,7 +225,7 @@ void EventsListModel::setEventSource(qulonglong componentId) {
     if (entry.source == source) {
       std::vector<oxa::types::string16_t> types;
       for (TaskType::Index type : entry.types) types.push_back(vul::types::TaskTypeNames[type]);
-      LoadByTaskTypes(Translated(entry.title), types);
+      LoadByTaskTypes(qtTrId(entry.title), types);
       return;
     }
   }
@@ -255,7 +253,7 @@ void EventsListModel::LoadByTaskTypes(const QString& title, const std::vector<ox
 
 void EventsListModel::LoadSystemAudit() {
   OXA_TRACE_INFO(GetTracer(), "void vul::gui::EventsListModel::LoadSystemAudit()");
-  SetTitle(Translated("reports-System audit"));
+  SetTitle(qtTrId("reports-System audit"));
   m_taskId = 0;
   m_taskTypes.clear();
   m_eventTypes = SystemAuditEventTypes;

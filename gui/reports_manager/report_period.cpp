@@ -110,11 +110,9 @@ Date MoveMonths(const Date& date, long long months) {
   return moved;
 }
 
-QString Translated(const char* id) { return qtTrId(id); }
-
 // The format of the selector's dates, as UTF-8, translated on first use and kept.
 const std::string& DayFormat() {
-  static const std::string format = Translated("datetime-format-day").toUtf8().toStdString();
+  static const std::string format = qtTrId("datetime-format-day").toUtf8().toStdString();
   return format;
 }
 
@@ -128,29 +126,29 @@ QString LabelText(const PeriodRange& range) {
   QString text;
   switch (range.label) {
     case PeriodRange::Today:
-      return Translated("reports-Today");
+      return qtTrId("reports-Today");
     case PeriodRange::Yesterday:
-      return Translated("reports-Yesterday");
+      return qtTrId("reports-Yesterday");
     case PeriodRange::Weekday:
       GetLocalizedDayOfWeek(static_cast<uint32_t>(range.number), text);
       return text;
     case PeriodRange::ThisWeek:
-      return Translated("reports-This week");
+      return qtTrId("reports-This week");
     case PeriodRange::WeeksAgo:
       return qtTrId("reports-n weeks ago", range.number);
     case PeriodRange::ThisMonth:
-      return Translated("reports-This month");
+      return qtTrId("reports-This month");
     case PeriodRange::MonthName:
       GetLocalizedMonth(static_cast<uint32_t>(range.number), text);
       return text;
     case PeriodRange::ThisYear:
-      return Translated("reports-This year");
+      return qtTrId("reports-This year");
     case PeriodRange::YearsAgo:
       return qtTrId("reports-n years ago", range.number);
     case PeriodRange::EntirePeriod:
       break;
   }
-  return Translated("reports-Entire period");
+  return qtTrId("reports-Entire period");
 }
 
 }  // namespace
@@ -274,26 +272,26 @@ QString PeriodText(const PeriodRange& range) {
   if (!range.active) return LabelText(range);
   const QString label = LabelText(range);
   const QString from = FormatDay(range.start);
-  if (range.kind == period::Day) return Translated("reports-day, from").arg(label, from);
+  if (range.kind == period::Day) return qtTrId("reports-day, from").arg(label, from);
   const QString to = FormatDay(range.end);
-  const char* id = range.kind == period::Week    ? "reports-week, from - to"
-                   : range.kind == period::Month ? "reports-month, from - to"
-                                                 : "reports-year, from - to";
-  return Translated(id).arg(label, from, to);
+  const QString text = range.kind == period::Week    ? qtTrId("reports-week, from - to")
+                       : range.kind == period::Month ? qtTrId("reports-month, from - to")
+                                                     : qtTrId("reports-year, from - to");
+  return text.arg(label, from, to);
 }
 
 QString PeriodName(int kind) {
   switch (kind) {
     case period::Day:
-      return Translated("reports-Day");
+      return qtTrId("reports-Day");
     case period::Week:
-      return Translated("reports-Week");
+      return qtTrId("reports-Week");
     case period::Month:
-      return Translated("reports-Month");
+      return qtTrId("reports-Month");
     case period::Year:
-      return Translated("reports-Year");
+      return qtTrId("reports-Year");
     default:
-      return Translated("reports-Entire period");
+      return qtTrId("reports-Entire period");
   }
 }
 

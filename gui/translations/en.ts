@@ -1918,5 +1918,161 @@
         <source>Threats detected</source>
         <translation>Threats detected</translation>
     </message>
+    <!-- Event reports: periods, the event table and the event details -->
+    <message id="reports-Critical">
+        <source>Critical</source>
+        <translation>Critical</translation>
+    </message>
+    <message id="reports-Date">
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message id="reports-Day">
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message id="reports-Description">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="reports-Details">
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message id="reports-Entire period">
+        <source>Entire period</source>
+        <translation>Entire period</translation>
+    </message>
+    <message id="reports-Error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="reports-Event ID:">
+        <source>Event ID:</source>
+        <translation>Event ID:</translation>
+    </message>
+    <message id="reports-File Anti-Virus">
+        <source>File Anti-Virus</source>
+        <translation>File Anti-Virus</translation>
+    </message>
+    <message id="reports-High">
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message id="reports-Informational">
+        <source>Informational</source>
+        <translation>Informational</translation>
+    </message>
+    <message id="reports-Initiator">
+        <source>Initiator</source>
+        <translation>Initiator</translation>
+    </message>
+    <message id="reports-Initiator info">
+        <source>%1 (user ID %2)</source>
+        <translation>%1 (user ID %2)</translation>
+    </message>
+    <message id="reports-Integrity check">
+        <source>Integrity check</source>
+        <translation>Integrity check</translation>
+    </message>
+    <message id="reports-Low">
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message id="reports-Medium">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="reports-Month">
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message id="reports-Removable drives scan">
+        <source>Removable drives scan</source>
+        <translation>Removable drives scan</translation>
+    </message>
+    <message id="reports-Scan tasks">
+        <source>Scan tasks</source>
+        <translation>Scan tasks</translation>
+    </message>
+    <message id="reports-Severity:">
+        <source>Severity:</source>
+        <translation>Severity:</translation>
+    </message>
+    <message id="reports-System audit">
+        <source>System audit</source>
+        <translation>System audit</translation>
+    </message>
+    <message id="reports-This month">
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message id="reports-This week">
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message id="reports-This year">
+        <source>This year</source>
+        <translation>This year</translation>
+    </message>
+    <message id="reports-Today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="reports-Type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="reports-Week">
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message id="reports-Year">
+        <source>Year</source>
+        <translation>Year</translation>
+    </message>
+    <message id="reports-Yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="reports-day, from">
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message id="reports-details title">
+        <source>%2 on %1</source>
+        <translation>%2 on %1</translation>
+    </message>
+    <message id="reports-detect name (source)">
+        <source>%1 (source: %2)</source>
+        <translation>%1 (source: %2)</translation>
+    </message>
+    <message id="reports-month, from - to">
+        <source>%1, %2 - %3</source>
+        <translation>%1, %2 - %3</translation>
+    </message>
+    <message id="reports-n weeks ago" numerus="yes">
+        <source>%n weeks ago</source>
+        <translation>
+            <numerusform>%n week ago</numerusform>
+            <numerusform>%n weeks ago</numerusform>
+        </translation>
+    </message>
+    <message id="reports-n years ago" numerus="yes">
+        <source>%n years ago</source>
+        <translation>
+            <numerusform>%n year ago</numerusform>
+            <numerusform>%n years ago</numerusform>
+        </translation>
+    </message>
+    <message id="reports-week, from - to">
+        <source>%1, %2 - %3</source>
+        <translation>%1, %2 - %3</translation>
+    </message>
+    <message id="reports-year, from - to">
+        <source>%1, %2 - %3</source>
+        <translation>%1, %2 - %3</translation>
+    </message>
+    <!-- end of the event reports -->
 </context>
 </TS>

@@ -1928,5 +1928,163 @@
         <source>Threats detected</source>
         <translation>Обнаружены угрозы</translation>
     </message>
+    <!-- Event reports: periods, the event table and the event details -->
+    <message id="reports-Critical">
+        <source>Critical</source>
+        <translation>Критический</translation>
+    </message>
+    <message id="reports-Date">
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message id="reports-Day">
+        <source>Day</source>
+        <translation>День</translation>
+    </message>
+    <message id="reports-Description">
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message id="reports-Details">
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+    <message id="reports-Entire period">
+        <source>Entire period</source>
+        <translation>Весь период</translation>
+    </message>
+    <message id="reports-Error">
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message id="reports-Event ID:">
+        <source>Event ID:</source>
+        <translation>Идентификатор события:</translation>
+    </message>
+    <message id="reports-File Anti-Virus">
+        <source>File Anti-Virus</source>
+        <translation>Файловый антивирус</translation>
+    </message>
+    <message id="reports-High">
+        <source>High</source>
+        <translation>Высокий</translation>
+    </message>
+    <message id="reports-Informational">
+        <source>Informational</source>
+        <translation>Информационный</translation>
+    </message>
+    <message id="reports-Initiator">
+        <source>Initiator</source>
+        <translation>Инициатор</translation>
+    </message>
+    <message id="reports-Initiator info">
+        <source>%1 (user ID %2)</source>
+        <translation>%1 (ID пользователя %2)</translation>
+    </message>
+    <message id="reports-Integrity check">
+        <source>Integrity check</source>
+        <translation>Проверка целостности</translation>
+    </message>
+    <message id="reports-Low">
+        <source>Low</source>
+        <translation>Низкий</translation>
+    </message>
+    <message id="reports-Medium">
+        <source>Medium</source>
+        <translation>Средний</translation>
+    </message>
+    <message id="reports-Month">
+        <source>Month</source>
+        <translation>Месяц</translation>
+    </message>
+    <message id="reports-Removable drives scan">
+        <source>Removable drives scan</source>
+        <translation>Проверка съемных дисков</translation>
+    </message>
+    <message id="reports-Scan tasks">
+        <source>Scan tasks</source>
+        <translation>Задачи проверки</translation>
+    </message>
+    <message id="reports-Severity:">
+        <source>Severity:</source>
+        <translation>Важность:</translation>
+    </message>
+    <message id="reports-System audit">
+        <source>System audit</source>
+        <translation>Системный аудит</translation>
+    </message>
+    <message id="reports-This month">
+        <source>This month</source>
+        <translation>Этот месяц</translation>
+    </message>
+    <message id="reports-This week">
+        <source>This week</source>
+        <translation>Эта неделя</translation>
+    </message>
+    <message id="reports-This year">
+        <source>This year</source>
+        <translation>Этот год</translation>
+    </message>
+    <message id="reports-Today">
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message id="reports-Type">
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message id="reports-Week">
+        <source>Week</source>
+        <translation>Неделя</translation>
+    </message>
+    <message id="reports-Year">
+        <source>Year</source>
+        <translation>Год</translation>
+    </message>
+    <message id="reports-Yesterday">
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
+    </message>
+    <message id="reports-day, from">
+        <source>%1, %2</source>
+        <translation>%1, за %2</translation>
+    </message>
+    <message id="reports-details title">
+        <source>%2 on %1</source>
+        <translation>%2 от %1</translation>
+    </message>
+    <message id="reports-detect name (source)">
+        <source>%1 (source: %2)</source>
+        <translation>%1 (источник: %2)</translation>
+    </message>
+    <message id="reports-month, from - to">
+        <source>%1, %2 - %3</source>
+        <translation>%1, с %2 до %3</translation>
+    </message>
+    <message id="reports-n weeks ago" numerus="yes">
+        <source>%n weeks ago</source>
+        <translation>
+            <numerusform>%n неделю назад</numerusform>
+            <numerusform>%n недели назад</numerusform>
+            <numerusform>%n недель назад</numerusform>
+        </translation>
+    </message>
+    <message id="reports-n years ago" numerus="yes">
+        <source>%n years ago</source>
+        <translation>
+            <numerusform>%n год назад</numerusform>
+            <numerusform>%n года назад</numerusform>
+            <numerusform>%n лет назад</numerusform>
+        </translation>
+    </message>
+    <message id="reports-week, from - to">
+        <source>%1, %2 - %3</source>
+        <translation>%1, с %2 до %3</translation>
+    </message>
+    <message id="reports-year, from - to">
+        <source>%1, %2 - %3</source>
+        <translation>%1, с %2 до %3</translation>
+    </message>
+    <!-- end of the event reports -->
 </context>
 </TS>

@@ -66,10 +66,10 @@ struct PeriodRange {
 PeriodRange ComputePeriodRange(period::Kind kind, oxa::LocalDateTime reference, oxa::LocalDateTime now,
                                oxa::LocalDateTime oldestEvent, int firstWeekday);
 
-// The text of the selector: "reports-day, from", "reports-week, from - to", "reports-month, from -
-// to" or "reports-year, from - to" with the label and the dates of start and end (the day after the
-// period), or "reports-Entire period". Dates use the translation of "datetime-format-day", taken
-// once per process. Throws std::out_of_range for a date format that strftime cannot use.
+// The text of the selector: the label, and the dates of start and of end (the day after the
+// period) in the translation of "datetime-format-day" (taken once per process), by the kind's
+// text ("reports-day, from" and its week, month and year forms), or "reports-Entire period".
+// Throws std::out_of_range for a date format that strftime cannot use.
 QString PeriodText(const PeriodRange& range);
 
 // The translated name of a period kind ("reports-Day" ... "reports-Year"; any other value

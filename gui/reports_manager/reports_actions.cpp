@@ -100,7 +100,9 @@ void ReportsActions::Query(oxa::types::vector_t<vul::Event>& events) const {
   // What the caller held before; a failed query must not leave the storage's partial answer behind.
   const std::size_t kept = events.size();
   try {
-    const oxa::objptr_t<oxa::IServiceLocator> remoteSl = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
+    const std::shared_ptr<NuloGuiApp>& app = NuloGuiApp::GetInstance();
+    if (!app) throw oxa::RuntimeError(kSource, kNoStorerLine, u"No connection to product");
+    const oxa::objptr_t<oxa::IServiceLocator> remoteSl = app->GetRemoteServiceLocator();
     StorerHolder holder;
     void* storer = nullptr;
     const result_t found = remoteSl->GetInterface(vul::iidEventStorer, 0, &storer);

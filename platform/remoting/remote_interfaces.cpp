@@ -7,6 +7,7 @@
 #include "platform/remoting/backup_configurator_proxy.h"
 #include "platform/remoting/backup_manager_proxy.h"
 #include "platform/remoting/backup_stubs.h"
+#include "platform/remoting/event_storer_proxy.h"
 #include "platform/remoting/event_subscriber_proxy.h"
 #include "platform/remoting/interface_stubs.h"
 #include "platform/remoting/policy_manager_proxy.h"
@@ -30,6 +31,7 @@ constexpr RemoteInterface kInterfaces[] = {
     Row<vul::IVultBackupManager, BackupManagerProxy, DispatchBackupManager>(),
     Row<vul::IVulBackupConfigurator, BackupConfiguratorProxy, DispatchBackupConfigurator>(),
     Row<vul::IAppInfoProvider, AppInfoProviderProxy, DispatchAppInfoCall>(),
+    Row<vul::IEventStorer, EventStorerProxy, DispatchEventStorerCall>(),
 };
 
 constexpr bool IdsAreUnique() {

@@ -7,6 +7,7 @@
 
 #include "platform/remoting/app_info_codec.h"
 #include "platform/remoting/codec.h"
+#include "platform/remoting/event_storer_codec.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/interface_stubs.h"
 
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
     Reader in(data, size);
-    switch (which % 9) {
+    switch (which % 10) {
     case 0: {  // the service's hello
         std::uint32_t magic, version;
         std::int32_t accepted;
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 3:
     case 4: {  // a callback frame for a receiver that exists, or one that does not
-        NullReceiver* receiver = which % 9 == 3 ? new NullReceiver : nullptr;
+        NullReceiver* receiver = which % 10 == 3 ? new NullReceiver : nullptr;
         Writer outs;
         DispatchReceiverCall(receiver, (which & 0x80) ? 3 : 4, in, outs);
         if (receiver) receiver->Release();
@@ -96,6 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (in.TrMessages(messages)) {
             Writer out;
             if (!out.TrMessages(messages)) std::abort();
+            const std::size_t used = size - in.left();
+            if (out.Bytes().size() != used) std::abort();
+            for (std::size_t i = 0; i < used; ++i)
+                if (out.Bytes()[i] != data[i]) std::abort();
+        }
+        break;
+    }
+    case 9: {  // the event storage's Query outs: a refusal's text and the events, which must encode back the same
+        std::optional<oxa::types::string16_t> errorText;
+        oxa::types::vector_t<vul::Event> events;
+        if (ReadEventQueryReply(in, errorText, events)) {
+            Writer out;
+            if (!WriteEventQueryReply(out, errorText, events)) std::abort();
             const std::size_t used = size - in.left();
             if (out.Bytes().size() != used) std::abort();
             for (std::size_t i = 0; i < used; ++i)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/remoting/codec.h"
+#include "platform/remoting/event_storer_proxy.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++data;
     --size;
     Reader in(data, size);
-    switch (which % 6) {
+    switch (which % 7) {
     case 0: {  // the client's hello
         std::uint32_t magic, version;
         (void)(in.U32(magic) && in.U32(version) && in.AtEnd());
@@ -61,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             out.SetAppSettingsOptions(options);
             Same(out, data, size - in.left());
         }
+        break;
+    }
+    case 5: {  // IEventStorer's arguments through its stub, up to the storage (none here)
+        Writer outs;
+        const result_t result = DispatchEventStorerCall(nullptr, (which & 0x80) ? 3 : 4, in, outs);
+        if (result != errBadData && result != errNotFound) std::abort();
         break;
     }
     default: {  // a variant on its own

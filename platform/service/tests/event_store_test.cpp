@@ -16,6 +16,7 @@
 
 #include "platform/remoting/codec.h"
 #include "platform/service/event_fixture.h"
+#include "platform/service/event_json.h"
 #include "platform/service/event_services.h"
 #include "platform/service/standin_service.h"
 #include "platform/service/tests/service_harness.h"
@@ -489,6 +490,45 @@ TEST(EventsWorld, PartsThatCannotBeUsedAreRefused) {
         EXPECT_FALSE(usable) << events;
         EXPECT_FALSE(error.empty()) << events;
     }
+}
+
+// Over the socket, as the program asks: a page, a refusal with its reason, and the journal.
+TEST(EventsWorld, TheServiceAnswersQueriesOverItsSocket) {
+    testing::TempDir dir;
+    testing::WriteFile(dir.File("world.json"), R"({"events": {"generate": {"count": 500, "seed": 9, "days": 5}}})");
+    testing::ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    ASSERT_TRUE(service.Running());
+    testing::Client client(service.Socket());
+    ASSERT_EQ(client.connectResult, 0);
+    oxa::objptr_t<vul::IEventStorer> storer;
+    ASSERT_EQ(client.locator->GetInterface(vul::iidEventStorer, 0, storer.Ref()), 0);
+
+    vul::QueryFilter page = Newest(100);
+    page.conditions.push_back(Condition(u"EventId", u"<", std::int64_t{400}));
+    oxa::types::vector_t<vul::Event> events;
+    std::optional<string16_t> errorText;
+    ASSERT_EQ(storer->Query(page, events, errorText), 0);
+    ASSERT_EQ(events.size(), 100u);
+    EXPECT_EQ(events.front().id, 399);
+    EXPECT_EQ(events.back().id, 300);
+    EXPECT_FALSE(errorText);
+    EXPECT_FALSE(events.front().additionalData.empty());
+
+    vul::QueryFilter hostile = Newest(100);
+    hostile.conditions.push_back(Condition(u"EventId", u"< 1; DROP TABLE events", std::int64_t{1}));
+    events.clear();
+    EXPECT_EQ(storer->Query(hostile, events, errorText), static_cast<result_t>(0x80000046u));
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(errorText);
+    EXPECT_NE(Utf16ToUtf8(*errorText).find("unknown relation"), std::string::npos);
+    EXPECT_EQ(service.Control(Parse(R"({"cmd": "events-status"})"))["events"]["count"].asUInt(), 500u);
+
+    const Json::Value journal = service.Control("journal")["journal"];
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0]["call"].asString(), "IEventStorer.Query");
+    EXPECT_EQ(journal[0]["outs"]["count"].asUInt(), 100u);
+    EXPECT_EQ(journal[0]["args"]["conditions"][0]["field"].asString(), "EventId");
+    EXPECT_EQ(journal[1]["result"].asString(), "0x80000046");
 }
 
 }  // namespace

@@ -563,6 +563,12 @@ void EventsListModel::processReceivedEvent(vul::Event event) {
       m_pending.push_front(std::move(event));
       return;
     }
+    // Ids grow: an event not above row 0 came with a batch already (the service stores an event
+    // before it sends it, so a batch read in between holds it and its delivery may come later).
+    if (!m_rows.Empty() && event.id <= m_rows.At(0).id) {
+      OXA_TRACE_INFO(GetTracer(), "Event received, but it is in the list already");
+      return;
+    }
     if (MatchCurrentFilters(event)) {
       beginInsertRows(QModelIndex(), 0, 0);
       if (m_rows.PrependEvent(event))

@@ -11,7 +11,8 @@
 //   applied twice.
 // - Live events that arrive before the first batch of a load is applied wait in the pending queue
 //   (only while a source is selected), and go on top of that batch unless it holds them already;
-//   afterwards they go straight to row 0 when they belong to the report.
+//   afterwards they go straight to row 0 when they belong to the report and are newer than row 0
+//   (an older one came with a batch, which can be read between its storing and its delivery).
 // - data() never throws: a row it cannot describe gives an invalid value.
 #pragma once
 

@@ -349,6 +349,19 @@ class EventsListModelTest : public QObject {
     QCOMPARE(CountLines("Adding 2 pending events."), 1);
   }
 
+  // The service stores an event before it sends it: a batch read in between holds it already.
+  void aLiveEventThatCameWithABatchIsNotAddedAgain() {
+    Harness h;
+    h.model->changePeriod(0, EventsListModel::All);
+    h.model->setEventSource(1);
+    h.AnswerWith(h.LastRequest(), Batch(105, 100));
+    for (std::int64_t id : {105, 104, 106}) h.model->processReceivedEvent(MakeEvent(id));
+    QCOMPARE(h.model->rowCount(), 101);
+    QCOMPARE(h.Ids()[0], std::int64_t{106});
+    QCOMPARE(h.Ids()[1], std::int64_t{105});
+    QCOMPARE(CountLines("Event received, but it is in the list already"), 2);
+  }
+
   void withoutASourceLiveEventsAreNotKept() {
     Harness h;
     for (std::int64_t id = 1; id <= 1000; ++id) h.model->processReceivedEvent(MakeEvent(id));

@@ -25,6 +25,17 @@ int EventRows::Count() const noexcept {
 const vul::Event& EventRows::At(int row) const {
   if (row < 0 || row >= Count()) throw std::out_of_range("Invalid eventID - it is out of range");
   const long long position = m_lists.front().start + row;
+  const Entry& front = m_lists.front();
+  const long long frontEnd = front.start + static_cast<long long>(front.events.size());
+  if (position < frontEnd) return front.events[static_cast<std::size_t>(position - front.start)];
+  // Loaded lists hold 100 events each: the list that the usual layout puts the row in is tried
+  // first, and only an unusual layout needs the search.
+  const std::size_t guess = 1 + static_cast<std::size_t>(position - frontEnd) / kListCapacity;
+  if (guess < m_lists.size()) {
+    const Entry& entry = m_lists[guess];
+    if (entry.start <= position && position < entry.start + static_cast<long long>(entry.events.size()))
+      return entry.events[static_cast<std::size_t>(position - entry.start)];
+  }
   // The last list that starts at or before the position holds it: lists are never empty.
   const auto after = std::upper_bound(m_lists.begin(), m_lists.end(), position,
                                       [](long long p, const Entry& entry) { return p < entry.start; });

@@ -2,7 +2,9 @@
 // of the front list. Loaded batches become lists at the back, live events join the front. Each list
 // knows where it starts in a running count that only the front moves back, so a row is found by a
 // binary search over the lists whatever their sizes: a front list of more than 100 held-back live
-// events, a partly filled back list and any list between them all stay reachable.
+// events, a partly filled back list and any list between them all stay reachable. The list that the
+// usual layout (a front list, then lists of 100) names is tried first, so a row is found in
+// constant time unless the layout is unusual.
 #pragma once
 
 #include <cstddef>

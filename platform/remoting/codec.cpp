@@ -30,10 +30,14 @@ void Writer::Raw(const void* data, std::size_t size) {
 
 void Writer::String16(const types::string16_t& text) {
     U32(static_cast<std::uint32_t>(text.size()));
+    // The units go in one piece: texts are most of what events carry.
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + text.size() * 2);
+    std::uint8_t* p = m_bytes.data() + at;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto unit = static_cast<std::uint16_t>(text.data()[i]);
-        U8(static_cast<std::uint8_t>(unit));
-        U8(static_cast<std::uint8_t>(unit >> 8));
+        p[2 * i] = static_cast<std::uint8_t>(unit);
+        p[2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
     }
 }
 
@@ -303,10 +307,10 @@ bool Reader::String16(types::string16_t& text) {
     if (!Count(count, 2)) return false;
     const std::uint8_t* p;
     if (!Take(std::size_t(count) * 2, p)) return false;
-    std::u16string units(count, u'\0');
-    for (std::uint32_t i = 0; i < count; ++i)
-        units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    text = types::string16_t(units);
+    // Straight into the text: no copy on the way.
+    text.resize(count);
+    char16_t* units = text.data();
+    for (std::uint32_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     return true;
 }
 

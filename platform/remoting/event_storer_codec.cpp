@@ -20,13 +20,16 @@ bool WriteEvents(Writer& out, const types::vector_t<vul::Event>& events) {
 bool ReadEvents(Reader& in, types::vector_t<vul::Event>& events) {
     std::uint32_t count = 0;
     if (!in.Count(count, kMinEventSize)) return false;
-    types::vector_t<vul::Event> read;
-    read.reserve(count);
+    // Straight into the caller's list (events are large); what a failure leaves is taken out again.
+    const std::size_t kept = events.size();
+    events.reserve(kept + count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        read.emplace_back();
-        if (!in.Event(read.back())) return false;
+        events.emplace_back();
+        if (!in.Event(events.back())) {
+            events.resize(kept);
+            return false;
+        }
     }
-    for (vul::Event& event : read) events.push_back(std::move(event));
     return true;
 }
 
@@ -41,10 +44,8 @@ bool ReadEventQueryReply(Reader& in, std::optional<types::string16_t>& errorText
     bool hasText = false;
     types::string16_t text;
     if (!in.Bool(hasText) || (hasText && !in.String16(text))) return false;
-    types::vector_t<vul::Event> read;
-    if (!ReadEvents(in, read)) return false;
+    if (!ReadEvents(in, events)) return false;
     if (hasText) errorText = std::move(text);
-    for (vul::Event& event : read) events.push_back(std::move(event));
     return true;
 }
 

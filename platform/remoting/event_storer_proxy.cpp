@@ -34,14 +34,15 @@ result_t EventStorerProxy::Query(const vul::QueryFilter& query, types::vector_t<
     if (outs.empty()) return result;
     Reader in(outs);
     std::optional<types::string16_t> text;
-    types::vector_t<vul::Event> received;
-    if (!ReadEventQueryReply(in, text, received) || !in.AtEnd()) {
+    const std::size_t kept = events.size();
+    if (!ReadEventQueryReply(in, text, events) || !in.AtEnd()) {
+        events.resize(kept);
         m_connection->MarkBroken();
         return errBadData;
     }
     if (text) errorText = std::move(text);
-    if (OXA_SUCCEEDED(result))
-        for (vul::Event& event : received) events.push_back(std::move(event));
+    // A failure's reply carries no events; the list stays as it was.
+    if (OXA_FAILED(result)) events.resize(kept);
     return result;
 }
 
@@ -56,9 +57,26 @@ result_t DispatchEventStorerCall(vul::IEventStorer* storer, std::uint32_t operat
         if (!storer) return errNotFound;
         types::vector_t<vul::Event> events;
         std::optional<types::string16_t> errorText;
-        result_t result = storer->Query(query, events, errorText);
-        if (OXA_FAILED(result)) events.clear();
-        if (!WriteEventQueryReply(outs, errorText, events) || outs.Bytes().size() > kMostReplyBytes) {
+        result_t result = sOk;
+        bool fits = true;
+        if (auto* encoded = dynamic_cast<EncodedEventQuery*>(storer)) {
+            // The reply's layout with the storage's bytes in place: no text, then the events.
+            outs.Bool(false);
+            result = encoded->QueryEncoded(query, outs, errorText);
+            if (OXA_SUCCEEDED(result) && !errorText && outs.Bytes().size() <= kMostReplyBytes) return result;
+            fits = OXA_FAILED(result) || outs.Bytes().size() <= kMostReplyBytes;
+            outs.Bytes().clear();
+            if (fits) {
+                // A failure, or a text with the answer: the text crosses, the events do not.
+                WriteEventQueryReply(outs, errorText, events);
+                return result;
+            }
+        } else {
+            result = storer->Query(query, events, errorText);
+            if (OXA_FAILED(result)) events.clear();
+            fits = WriteEventQueryReply(outs, errorText, events) && outs.Bytes().size() <= kMostReplyBytes;
+        }
+        if (!fits) {
             outs.Bytes().clear();
             events.clear();
             const char16_t* reason = OXA_FAILED(result) ? u"the storage's answer cannot cross"

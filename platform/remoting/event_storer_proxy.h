@@ -18,6 +18,20 @@ constexpr std::uint32_t kEventStorerReserved1 = 3;  // IEventStorer, never calle
 constexpr std::uint32_t kEventStorerQuery = 4;      // IEventStorer
 }  // namespace ops
 
+// A service-side storage that keeps its events in the remoting's own encoding answers a query with
+// the encoded events straight away, sparing the making of the events and their encoding again. The
+// stub looks for it on the storage's object before it falls back to IEventStorer::Query.
+class EncodedEventQuery {
+public:
+    // Appends the events part of the reply (their count, then each event) to out. errorText is set
+    // only with a failure, and then nothing usable is in out.
+    virtual result_t QueryEncoded(const vul::QueryFilter& query, Writer& out,
+                                  std::optional<types::string16_t>& errorText) = 0;
+
+protected:
+    ~EncodedEventQuery() = default;
+};
+
 // The answer of a query appends to the caller's list only when the call succeeded and the reply
 // decoded whole; a refusal's text is passed on.
 class EventStorerProxy final : public CountedObject<vul::IEventStorer> {

@@ -69,9 +69,26 @@ result_t SessionEventStorer::Query(const vul::QueryFilter& query, oxa::types::ve
     const std::size_t before = events.size();
     const result_t result = m_store.Query(query, events, error);
     if (OXA_FAILED(result)) errorText = Utf8ToUtf16(error);
+    const bool any = OXA_SUCCEEDED(result) && events.size() > before;
+    JournalQuery(query, result, error, OXA_SUCCEEDED(result) ? events.size() - before : 0,
+                 any ? events[before].id : 0, any ? events.back().id : 0);
+    return result;
+}
 
+result_t SessionEventStorer::QueryEncoded(const vul::QueryFilter& query, oxa::remoting::Writer& out,
+                                          std::optional<oxa::types::string16_t>& errorText) {
+    std::string error;
+    EventStore::EncodedAnswer answer;
+    const result_t result = m_store.QueryEncoded(query, out, answer, error);
+    if (OXA_FAILED(result)) errorText = Utf8ToUtf16(error);
+    JournalQuery(query, result, error, answer.count, answer.firstId, answer.lastId);
+    return result;
+}
+
+void SessionEventStorer::JournalQuery(const vul::QueryFilter& query, result_t result, const std::string& error,
+                                      std::uint64_t count, std::int64_t firstId, std::int64_t lastId) {
     Json::Value args(Json::objectValue);
-    // A hostile record can hold thousands of conditions: the journal keeps the first few.
+    // A hostile record can hold thousands of conditions: the journal keeps their number only.
     if (query.conditions.size() <= 64) {
         args["conditions"] = ConditionsToJson(query);
     } else {
@@ -82,16 +99,15 @@ result_t SessionEventStorer::Query(const vul::QueryFilter& query, oxa::types::ve
     args["order"] = Utf16ToUtf8(query.orderBy);
     Json::Value outs(Json::objectValue);
     if (OXA_SUCCEEDED(result)) {
-        outs["count"] = static_cast<Json::UInt64>(events.size() - before);
-        if (events.size() > before) {
-            outs["firstId"] = static_cast<Json::Int64>(events[before].id);
-            outs["lastId"] = static_cast<Json::Int64>(events.back().id);
+        outs["count"] = static_cast<Json::UInt64>(count);
+        if (count > 0) {
+            outs["firstId"] = static_cast<Json::Int64>(firstId);
+            outs["lastId"] = static_cast<Json::Int64>(lastId);
         }
     } else {
         outs["error"] = error;
     }
     m_world.Journal(m_peer, "IEventStorer.Query", args, result, outs);
-    return result;
 }
 
 bool ParseEventsWorld(const Json::Value& json, EventsWorld& events, std::string& error) {

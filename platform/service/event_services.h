@@ -19,6 +19,7 @@
 
 #include "platform/include/service/event_storer.h"
 #include "platform/remoting/counted_object.h"
+#include "platform/remoting/event_storer_proxy.h"
 #include "platform/remoting/unix_socket.h"
 #include "platform/service/event_fixture.h"
 #include "platform/service/session_context.h"
@@ -30,7 +31,8 @@ class EventHub;
 class EventStore;
 class World;
 
-class SessionEventStorer final : public oxa::remoting::CountedObject<vul::IEventStorer> {
+class SessionEventStorer final : public oxa::remoting::CountedObject<vul::IEventStorer>,
+                                 public oxa::remoting::EncodedEventQuery {
 public:
     explicit SessionEventStorer(const SessionContext& session);
 
@@ -38,8 +40,14 @@ public:
     // The storage's answer; a refusal carries its reason in errorText.
     result_t Query(const vul::QueryFilter& query, oxa::types::vector_t<vul::Event>& events,
                    std::optional<oxa::types::string16_t>& errorText) override;
+    // The same answer as the remoting carries it, straight from the storage.
+    result_t QueryEncoded(const vul::QueryFilter& query, oxa::remoting::Writer& out,
+                          std::optional<oxa::types::string16_t>& errorText) override;
 
 private:
+    void JournalQuery(const vul::QueryFilter& query, result_t result, const std::string& error, std::uint64_t count,
+                      std::int64_t firstId, std::int64_t lastId);
+
     World& m_world;
     EventStore& m_store;
     oxa::remoting::PeerCredentials m_peer;

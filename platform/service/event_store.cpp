@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "oxa/text.h"
+#include "platform/remoting/byte_order.h"
 #include "platform/remoting/codec.h"
 
 namespace mivo::standin {
@@ -319,32 +320,60 @@ bool EventStore::DatesToIds(EventQuery& query, std::string& error) {
     return true;
 }
 
-result_t EventStore::Query(const vul::QueryFilter& record, oxa::types::vector_t<vul::Event>& events,
-                           std::string& error) {
+bool EventStore::StatementLocked(const vul::QueryFilter& record, std::string& sql, std::vector<SqlValue>& values,
+                                 std::string& error) {
     EventQuery query;
-    const result_t parsed = ParseEventQuery(record, query, error);
-    if (OXA_FAILED(parsed)) return parsed;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    if (OXA_FAILED(ParseEventQuery(record, query, error))) return false;
     if (!m_db) {
         error = "the event storage is not open";
-        return kFailed;
+        return false;
     }
-    if (!DatesToIds(query, error)) return kFailed;
+    if (!DatesToIds(query, error)) return false;
+    sql = EventQueryToSql(query, values);
+    return true;
+}
+
+bool EventStore::Statement(const vul::QueryFilter& record, std::string& sql, std::vector<SqlValue>& values,
+                           std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return StatementLocked(record, sql, values, error);
+}
+
+sqlite3_stmt* EventStore::BoundLocked(const vul::QueryFilter& record, result_t& result, std::string& error) {
+    {
+        // Refusals are the record's own, found before the storage is touched.
+        EventQuery parsed;
+        result = ParseEventQuery(record, parsed, error);
+        if (OXA_FAILED(result)) return nullptr;
+    }
+    result = kFailed;
+    std::string sql;
     std::vector<SqlValue> values;
-    const std::string sql = EventQueryToSql(query, values);
+    if (!StatementLocked(record, sql, values, error)) return nullptr;
     sqlite3_stmt* statement = Prepared(sql, error);
-    if (!statement) return kFailed;
-    StatementUse use{statement};
+    if (!statement) return nullptr;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
+        // Bound as copies: the values go before the statement is stepped.
         if (values[i].isText)
             sqlite3_bind_text(statement, index, values[i].text.data(), static_cast<int>(values[i].text.size()),
-                              SQLITE_STATIC);
+                              SQLITE_TRANSIENT);
         else
             sqlite3_bind_int64(statement, index, values[i].number);
     }
+    result = oxa::sOk;
+    return statement;
+}
+
+result_t EventStore::Query(const vul::QueryFilter& record, oxa::types::vector_t<vul::Event>& events,
+                           std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    result_t result = kFailed;
+    sqlite3_stmt* statement = BoundLocked(record, result, error);
+    if (!statement) return result;
+    StatementUse use{statement};
     oxa::types::vector_t<vul::Event> read;
-    if (query.limit && *query.limit <= 1000) read.reserve(static_cast<std::size_t>(*query.limit));
+    if (record.limit != vul::QueryFilter::NoLimit && record.limit <= 1000) read.reserve(record.limit);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         read.emplace_back();
@@ -358,6 +387,53 @@ result_t EventStore::Query(const vul::QueryFilter& record, oxa::types::vector_t<
         return kFailed;
     }
     for (vul::Event& event : read) events.push_back(std::move(event));
+    return oxa::sOk;
+}
+
+result_t EventStore::QueryEncoded(const vul::QueryFilter& record, oxa::remoting::Writer& out, EncodedAnswer& answer,
+                                  std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    answer = EncodedAnswer();
+    result_t result = kFailed;
+    sqlite3_stmt* statement = BoundLocked(record, result, error);
+    if (!statement) return result;
+    StatementUse use{statement};
+    // The count goes before the events; it is known once they are written.
+    const std::size_t countAt = out.Bytes().size();
+    out.U32(0);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        // The layout of Writer::Event, from the columns; the fields are stored encoded.
+        const std::int64_t id = sqlite3_column_int64(statement, 0);
+        out.I64(id);
+        out.I32(sqlite3_column_int(statement, 1));
+        out.I32(sqlite3_column_int(statement, 2));
+        out.I32(sqlite3_column_int(statement, 3));
+        const bool hasUser = sqlite3_column_int(statement, 4) != 0;
+        out.Bool(hasUser);
+        if (hasUser) {
+            out.U32(static_cast<std::uint32_t>(sqlite3_column_int64(statement, 5)));
+            const auto* name = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 6));
+            const std::size_t units = static_cast<std::size_t>(sqlite3_column_bytes(statement, 6)) / 2;
+            out.U32(static_cast<std::uint32_t>(units));
+            for (std::size_t i = 0; i < units; ++i) {
+                char16_t unit;
+                std::memcpy(&unit, name + 2 * i, sizeof unit);
+                out.U8(static_cast<std::uint8_t>(unit));
+                out.U8(static_cast<std::uint8_t>(unit >> 8));
+            }
+        }
+        out.I64(sqlite3_column_int64(statement, 7));
+        out.Raw(sqlite3_column_blob(statement, 8), static_cast<std::size_t>(sqlite3_column_bytes(statement, 8)));
+        if (answer.count == 0) answer.firstId = id;
+        answer.lastId = id;
+        ++answer.count;
+    }
+    if (step != SQLITE_DONE) {
+        error = SqliteError(m_db, "cannot read the event storage");
+        return kFailed;
+    }
+    oxa::remoting::StoreLe32(out.Bytes().data() + countAt, static_cast<std::uint32_t>(answer.count));
     return oxa::sOk;
 }
 
@@ -380,13 +456,11 @@ std::int64_t EventStore::LastId() {
 }
 
 std::string EventStore::QueryPlan(const vul::QueryFilter& record) {
-    EventQuery query;
-    std::string error;
-    if (OXA_FAILED(ParseEventQuery(record, query, error))) return std::string();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_db || !DatesToIds(query, error)) return std::string();
+    std::string sql, error;
     std::vector<SqlValue> values;
-    const std::string sql = "EXPLAIN QUERY PLAN " + EventQueryToSql(query, values);
+    if (!StatementLocked(record, sql, values, error)) return std::string();
+    sql = "EXPLAIN QUERY PLAN " + sql;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return std::string();
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <json/value.h>
 
@@ -26,6 +27,10 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace oxa::remoting {
+class Writer;
+}  // namespace oxa::remoting
 
 namespace mivo::standin {
 
@@ -55,6 +60,20 @@ public:
 
     std::uint64_t Count();
     std::int64_t LastId();
+    // What an encoded answer held.
+    struct EncodedAnswer {
+        std::uint64_t count = 0;
+        std::int64_t firstId = 0;
+        std::int64_t lastId = 0;
+    };
+    // As Query, but appends the selected events to out in the remoting's encoding (their count,
+    // then each event) without making them; on a failure out holds a partial answer.
+    result_t QueryEncoded(const vul::QueryFilter& record, oxa::remoting::Writer& out, EncodedAnswer& answer,
+                          std::string& error);
+
+    // The SQL and the values that Query runs for the record (its dates already read as ids); false
+    // with a reason for a record that Query refuses.
+    bool Statement(const vul::QueryFilter& record, std::string& sql, std::vector<SqlValue>& values, std::string& error);
     // How SQLite runs the query (EXPLAIN QUERY PLAN, one detail per line); empty for a refused one.
     std::string QueryPlan(const vul::QueryFilter& record);
     // {"count": n, "lastId": id, "datesAscend": bool}
@@ -64,6 +83,10 @@ private:
     bool Exec(const char* sql, std::string& error);
     sqlite3_stmt* Prepared(const std::string& sql, std::string& error);
     bool StoreLocked(vul::Event& event, std::string& error);
+    bool StatementLocked(const vul::QueryFilter& record, std::string& sql, std::vector<SqlValue>& values,
+                         std::string& error);
+    // The record's statement with its values bound, or null (refused: 0x80000046, else 0x8000004b).
+    sqlite3_stmt* BoundLocked(const vul::QueryFilter& record, result_t& result, std::string& error);
     // The date conditions of the query as id bounds, while dates ascend.
     bool DatesToIds(EventQuery& query, std::string& error);
     bool FirstIdFrom(std::int64_t date, bool inclusive, std::int64_t& id, std::string& error);

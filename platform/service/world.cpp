@@ -386,16 +386,17 @@ void World::Journal(const oxa::remoting::PeerCredentials& peer, const std::strin
     entry["args"] = args;
     entry["result"] = HexCode(static_cast<std::uint32_t>(result));
     entry["outs"] = outs;
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
     std::lock_guard<std::mutex> lock(m_mutex);
     entry["seq"] = Json::UInt64(++m_sequence);
-    m_journal.push_back(entry);
-    if (m_journal.size() > kJournalKept) m_journal.pop_front();
     if (!m_journalFile.empty()) {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
         std::ofstream out(m_journalFile, std::ios::app);
         if (out) out << Json::writeString(builder, entry) << '\n';
     }
+    // Every call is journaled, the event storage's pages too: the entry is moved, not copied.
+    m_journal.push_back(std::move(entry));
+    if (m_journal.size() > kJournalKept) m_journal.pop_front();
 }
 
 Json::Value World::JournalEntries() const {

@@ -157,5 +157,62 @@ TEST(EventStorerStub, AnswersRefusalsAndAnswersTooLargeForAFrame) {
     EXPECT_EQ(storer.calls, calls);
 }
 
+// A storage that answers in the encoding already: the stub sends its bytes as they are.
+class EncodedStorer final : public CountedObject<vul::IEventStorer>, public EncodedEventQuery {
+public:
+    result_t Reserved1() override { return errNotImplemented; }
+    result_t Query(const vul::QueryFilter&, types::vector_t<vul::Event>&, std::optional<types::string16_t>&) override {
+        ++plainCalls;
+        return errUnexpected;
+    }
+    result_t QueryEncoded(const vul::QueryFilter&, Writer& out, std::optional<types::string16_t>& errorText) override {
+        types::vector_t<vul::Event> events;
+        for (std::size_t i = 0; i < count; ++i) events.push_back(SampleEvent(static_cast<std::int64_t>(i + 1)));
+        WriteEvents(out, events);
+        if (OXA_FAILED(answer)) errorText = types::string16_t(u"refused");
+        return answer;
+    }
+    std::size_t count = 0;
+    result_t answer = sOk;
+    int plainCalls = 0;
+};
+
+TEST(EventStorerStub, AnEncodedAnswerCrossesAsItIs) {
+    EncodedStorer storer;
+    vul::QueryFilter query;
+    query.limit = 100;
+    auto call = [&] {
+        Writer args;
+        EXPECT_TRUE(WriteQueryFilter(args, query));
+        Reader in(args.Bytes());
+        Writer outs;
+        StubAnswer answer;
+        answer.result = DispatchEventStorerCall(&storer, ops::kEventStorerQuery, in, outs);
+        Reader reply(outs.Bytes());
+        EXPECT_TRUE(ReadEventQueryReply(reply, answer.text, answer.events) && reply.AtEnd());
+        return answer;
+    };
+    storer.count = 3;
+    StubAnswer answer = call();
+    EXPECT_EQ(answer.result, sOk);
+    ASSERT_EQ(answer.events.size(), 3u);
+    EXPECT_EQ(answer.events[2].id, 3);
+    EXPECT_FALSE(answer.text);
+
+    storer.answer = errInvalidArgument;  // what it wrote before failing does not cross
+    answer = call();
+    EXPECT_EQ(answer.result, errInvalidArgument);
+    EXPECT_TRUE(answer.events.empty());
+    ASSERT_TRUE(answer.text);
+
+    storer.answer = sOk;
+    storer.count = wire::kDefaultMaxPayload / 60;
+    answer = call();
+    EXPECT_EQ(answer.result, errInvalidArgument);
+    EXPECT_TRUE(answer.events.empty());
+    ASSERT_TRUE(answer.text);
+    EXPECT_EQ(storer.plainCalls, 0);
+}
+
 }  // namespace
 }  // namespace oxa::remoting

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/remoting/codec.h"
+#include "platform/remoting/event_storer_codec.h"
 #include "platform/service/event_fixture.h"
 #include "platform/service/event_json.h"
 #include "platform/service/event_services.h"
@@ -341,6 +342,39 @@ protected:
     static constexpr std::int64_t kEnd = 1700000000;
     std::vector<vul::Event> all;
 };
+
+// The encoded answer that the service sends is the encoding of the events Query makes.
+TEST_F(ReferenceTest, TheEncodedAnswerIsTheEncodingOfTheEvents) {
+    vul::Event withUser = MakeEvent(1, u"ODS", 13, kEnd);
+    withUser.userInfo.emplace();
+    withUser.userInfo->userId = 1001;
+    withUser.userInfo->userName = string16_t(u"\u0431\u043e\u0440\u0438\u0441");
+    std::string error;
+    ASSERT_TRUE(store.Store(withUser, error)) << error;
+    for (std::uint32_t limit : {100u, 1u, 0u, vul::QueryFilter::NoLimit}) {
+        vul::QueryFilter query = Newest(limit);
+        query.conditions.push_back(Condition(u"TaskId", u"==", std::uint64_t{13}));
+        oxa::types::vector_t<vul::Event> events;
+        ASSERT_EQ(store.Query(query, events, error), 0) << error;
+        oxa::remoting::Writer expected;
+        ASSERT_TRUE(oxa::remoting::WriteEvents(expected, events));
+        oxa::remoting::Writer encoded;
+        EventStore::EncodedAnswer answer;
+        ASSERT_EQ(store.QueryEncoded(query, encoded, answer, error), 0) << error;
+        EXPECT_EQ(encoded.Bytes(), expected.Bytes()) << limit;
+        EXPECT_EQ(answer.count, events.size());
+        if (!events.empty()) {
+            EXPECT_EQ(answer.firstId, events.front().id);
+            EXPECT_EQ(answer.lastId, events.back().id);
+        }
+    }
+    vul::QueryFilter refused = Newest();
+    refused.orderBy = string16_t(u"Date");
+    oxa::remoting::Writer encoded;
+    EventStore::EncodedAnswer answer;
+    EXPECT_EQ(store.QueryEncoded(refused, encoded, answer, error), static_cast<result_t>(0x80000046u));
+    EXPECT_TRUE(encoded.Bytes().empty());
+}
 
 TEST_F(ReferenceTest, PagedAnswersEqualAPlainReadingWhileDatesAscend) {
     ASSERT_TRUE(store.Describe()["datesAscend"].asBool());

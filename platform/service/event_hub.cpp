@@ -34,7 +34,8 @@ bool EventHub::Publish(vul::Event& event, std::size_t& delivered, std::string& e
     delivered = 0;
     // Storing and handing over under one lock: receivers get events in the order of their ids.
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_store && !m_store->Store(event, error)) return false;
+    // A published event keeps its id only while ids grow; otherwise it gets the next one.
+    if (m_store && !m_store->Store(event, error, true)) return false;
     for (const Subscription& s : m_subscriptions) {
         if (!Matches(s.filter, event)) continue;
         // The receiver only queues the event for its connection's delivery thread.

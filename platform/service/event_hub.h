@@ -33,9 +33,9 @@ public:
                        const oxa::types::string16_t& name);
     // 0 with the name it subscribed under; 0x8000004c when the receiver is not subscribed.
     result_t Unsubscribe(vul::IRemoteEventsReceiver* receiver, oxa::types::string16_t* name = nullptr);
-    // Stores the event (which sets its id) and hands it to every receiver whose filter takes it,
-    // in the order of storing; false with a reason when the storage refuses it (then nobody gets
-    // it). delivered counts the receivers.
+    // Stores the event (which sets its id: its own while ids grow, else the next one) and hands it
+    // to every receiver whose filter takes it, in the order of storing; false with a reason when the
+    // storage cannot keep it (then nobody gets it). delivered counts the receivers.
     bool Publish(vul::Event& event, std::size_t& delivered, std::string& error);
     // Publishes a copy; how many receivers it was handed to (0 when the storage refused it).
     std::size_t Emit(const vul::Event& event);

@@ -158,11 +158,12 @@ sqlite3_stmt* EventStore::Prepared(const std::string& sql, std::string& error) {
     return statement;
 }
 
-bool EventStore::StoreLocked(vul::Event& event, std::string& error) {
+bool EventStore::StoreLocked(vul::Event& event, std::string& error, bool renumber) {
     if (!m_db) {
         error = "the event storage is not open";
         return false;
     }
+    if (renumber && event.id <= m_lastId) event.id = 0;
     if (event.id < 0 || (event.id != 0 && event.id <= m_lastId)) {
         error = "event ids must grow: " + std::to_string(event.id) + " is not above " + std::to_string(m_lastId);
         return false;
@@ -211,9 +212,9 @@ bool EventStore::StoreLocked(vul::Event& event, std::string& error) {
     return true;
 }
 
-bool EventStore::Store(vul::Event& event, std::string& error) {
+bool EventStore::Store(vul::Event& event, std::string& error, bool renumber) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return StoreLocked(event, error);
+    return StoreLocked(event, error, renumber);
 }
 
 bool EventStore::StoreMany(const std::function<bool(vul::Event&)>& source, std::uint64_t& count,

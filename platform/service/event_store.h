@@ -1,6 +1,7 @@
 // The service's event storage: every event the service publishes, in id order, in SQLite (one
 // connection, used under a lock). An event without an id gets the next one (ids grow from 1); one
-// with an id keeps it when it is above every stored id. Queries are read through the fixed tables
+// with an id keeps it when it is above every stored id (else it is refused, or renumbered when the
+// caller asks). Queries are read through the fixed tables
 // of event_query.h and run as prepared statements with every value bound.
 //
 // Paging newest first ("EventId" < last, 100 at a time) is a walk down an index by id: one on the
@@ -45,9 +46,9 @@ public:
     // Opens the database and makes its tables; false with a reason.
     bool Open(std::string& error);
 
-    // Stores the event and sets its id; false with a reason (nothing stored) for an id that does
-    // not grow or fields that cannot be kept.
-    bool Store(vul::Event& event, std::string& error);
+    // Stores the event and sets its id; false with a reason (nothing stored) for fields that cannot
+    // be kept, or an id that does not grow (unless renumber: then it gets the next id).
+    bool Store(vul::Event& event, std::string& error, bool renumber = false);
     // Stores what the source hands out, one event per call until it gives false, in one
     // transaction; the ids are the storage's. The number stored in count.
     bool StoreMany(const std::function<bool(vul::Event&)>& source, std::uint64_t& count, std::string& error);
@@ -82,7 +83,7 @@ public:
 private:
     bool Exec(const char* sql, std::string& error);
     sqlite3_stmt* Prepared(const std::string& sql, std::string& error);
-    bool StoreLocked(vul::Event& event, std::string& error);
+    bool StoreLocked(vul::Event& event, std::string& error, bool renumber = false);
     bool StatementLocked(const vul::QueryFilter& record, std::string& sql, std::vector<SqlValue>& values,
                          std::string& error);
     // The record's statement with its values bound, or null (refused: 0x80000046, else 0x8000004b).

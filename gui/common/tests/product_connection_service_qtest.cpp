@@ -129,6 +129,10 @@ class ProductConnectionServiceTest : public QObject {
         m_service.Send(QString(R"({"cmd":"emit","event":{"id":%1,"type":1},"count":%2})").arg(id).arg(count));
     return answer.value("ok").toBool() ? answer.value("delivered").toInt() : -1;
   }
+  // The id of the service's newest stored event.
+  std::int64_t LastStoredId() {
+    return m_service.Send(R"({"cmd":"events-status"})").value("events").toObject().value("lastId").toVariant().toLongLong();
+  }
   // A connection that has not looked for the service yet.
   ProductConnection* InstallConnection() {
     auto* connection = new ProductConnection(NuloGuiApp::GetInstance()->GetServiceLocator(), m_service.StartupData());
@@ -331,8 +335,10 @@ class ProductConnectionServiceTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Subscriptions().count("ServiceEventsModel"), 1, 20000);
     QTest::qWait(1500);  // a tick or two more change nothing
     QCOMPARE(pages.resubscriptions, 2);
+    // The first row stored 900 already: the service gives the next id to an id that does not grow.
+    const std::int64_t id = std::max<std::int64_t>(900, LastStoredId() + 1);
     QCOMPARE(Emit(900, 1), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(model.applied, std::vector<std::int64_t>({900}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.applied, std::vector<std::int64_t>({id}), 20000);
     model.Unsubscribe();
     QVERIFY(Control({"set-role", "default"}));
   }

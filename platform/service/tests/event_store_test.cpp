@@ -490,16 +490,19 @@ TEST(EventsWorld, TheWorldFileStoresAndGeneratesAndResetStartsOver) {
     Json::Value reply = service.Control(publish);
     ASSERT_TRUE(reply["ok"].asBool()) << reply.toStyledString();
     EXPECT_EQ(reply["lastId"].asInt64(), 49);
+    // An id that does not grow is the next one instead; one that does is kept.
     reply = service.Control(Parse(R"({"cmd": "emit", "event": {"id": 10, "type": 1}})"));
-    EXPECT_FALSE(reply["ok"].asBool());
-    EXPECT_NE(reply["error"].asString().find("must grow"), std::string::npos);
-    EXPECT_EQ(store.Count(), 45u);
+    ASSERT_TRUE(reply["ok"].asBool());
+    EXPECT_EQ(reply["lastId"].asInt64(), 50);
+    reply = service.Control(Parse(R"({"cmd": "emit", "event": {"id": 70, "type": 1}})"));
+    EXPECT_EQ(reply["lastId"].asInt64(), 70);
+    EXPECT_EQ(store.Count(), 47u);
 
     reply = service.Control(Parse(R"({"cmd": "events-generate", "count": 100, "days": 1})"));
     ASSERT_TRUE(reply["ok"].asBool()) << reply.toStyledString();
     EXPECT_EQ(reply["stored"].asUInt(), 100u);
-    EXPECT_EQ(service.Control(Parse(R"({"cmd": "events-status"})"))["events"]["count"].asUInt(), 145u);
-    EXPECT_EQ(service.Control(Parse(R"({"cmd": "status"})"))["world"]["events"]["lastId"].asInt(), 149);
+    EXPECT_EQ(service.Control(Parse(R"({"cmd": "events-status"})"))["events"]["count"].asUInt(), 147u);
+    EXPECT_EQ(service.Control(Parse(R"({"cmd": "status"})"))["world"]["events"]["lastId"].asInt(), 170);
     for (const char* bad : {R"({"cmd": "events-generate", "count": -1})", R"({"cmd": "events-generate", "count": 1e12})",
                             R"({"cmd": "events-generate", "days": "many"})"})
         EXPECT_FALSE(service.Control(Parse(bad))["ok"].asBool()) << bad;

@@ -29,6 +29,8 @@ TEST(DemoWorld, ServesTasksStorageAndApplicationInformation) {
         EXPECT_EQ(tasks.count(task), 1u) << task;
     EXPECT_FALSE(world["taskManager"]["statistics"].empty());
     EXPECT_FALSE(world["backup"]["objects"].empty());
+    // A few hundred stored events over the report sources, for the reports.
+    EXPECT_GE(world["events"]["count"].asUInt(), 300u);
 
     // Its times read as recent whenever it runs: the last full scan a day or so ago.
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));

@@ -260,6 +260,10 @@ const char* FindProcessErrorId(const oxa::types::string16_t& value, size_t from)
     return nullptr;
 }
 
+}  // namespace
+
+namespace detail {
+
 // The number a value-text function reads. The service sends these fields as unsigned 32-bit
 // numbers; another integer kind is taken by its low 32 bits, and anything else counts as a value
 // that no enumeration names.
@@ -278,6 +282,12 @@ uint32_t NumberOf(const oxa::types::variant_t& value)
     default: return std::numeric_limits<uint32_t>::max();
     }
 }
+
+}  // namespace detail
+
+using detail::NumberOf;
+
+namespace {
 
 // The plain text of a value in the locale's multibyte encoding.
 std::string PlainText(types::AdditionalName::Type field, const oxa::types::variant_t& value)

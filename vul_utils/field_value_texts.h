@@ -50,6 +50,10 @@ void GetLocalizedObjectProcessError(const oxa::types::string16_t& value, QString
 
 namespace detail {
 
+// The number a value-text function reads from a field's value: an integer kind by its low 32 bits;
+// 0xFFFFFFFF (a value no enumeration names) for any other kind.
+uint32_t NumberOf(const oxa::types::variant_t& value);
+
 // Multibyte text of the current locale as UTF-8: each character decoded on its own; a NUL byte is
 // kept, a byte that begins no valid, complete character and a code point beyond U+10FFFF become '?'.
 std::string LocaleTextToUtf8(const std::string& text);

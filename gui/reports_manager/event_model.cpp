@@ -69,51 +69,12 @@ QString EscapedObjectName(const oxa::types::string16_t& text) {
   return FromUtf8(escaped);
 }
 
-// A field value read as a 32-bit number (a wider value keeps its low 32 bits); nothing for a value
-// that holds no number.
-bool ReadNumber(const oxa::types::variant_t& value, std::uint32_t& number) {
-  using Kind = oxa::types::variant_t;
-  switch (value.value_type()) {
-    case Kind::vt_int32:
-      number = static_cast<std::uint32_t>(*value.get_if<std::int32_t>());
-      return true;
-    case Kind::vt_uint32:
-      number = *value.get_if<std::uint32_t>();
-      return true;
-    case Kind::vt_int64:
-      number = static_cast<std::uint32_t>(*value.get_if<std::int64_t>());
-      return true;
-    case Kind::vt_uint64:
-      number = static_cast<std::uint32_t>(*value.get_if<std::uint64_t>());
-      return true;
-    case Kind::vt_int16:
-      number = static_cast<std::uint32_t>(*value.get_if<std::int16_t>());
-      return true;
-    case Kind::vt_uint16:
-      number = *value.get_if<std::uint16_t>();
-      return true;
-    case Kind::vt_int8:
-      number = static_cast<std::uint32_t>(*value.get_if<std::int8_t>());
-      return true;
-    case Kind::vt_uint8:
-      number = *value.get_if<std::uint8_t>();
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The first field with the id read as a number; false when there is none or it holds no number.
+// The first field with the id read as a number; false when there is none.
 bool FieldNumber(const vul::Event& event, Field::Type field, std::uint32_t& number) {
   oxa::types::variant_t value;
   if (OXA_FAILED(event.GetAdditionalData(field, value))) return false;
-  return ReadNumber(value, number);
-}
-
-bool HasField(const vul::Event& event, Field::Type field) {
-  for (const vul::AdditionalField& f : event.additionalData)
-    if (f.field == field) return true;
-  return false;
+  number = detail::NumberOf(value);
+  return true;
 }
 
 QString SeverityText(std::uint32_t dangerLevel) {
@@ -137,14 +98,13 @@ QString DetailsText(const vul::Event& event) {
   oxa::types::string16_t detectName;
   if (OXA_SUCCEEDED(FindEventFieldText(event, Field::DetectName, detectName))) {
     std::uint32_t source = 0;  // Local when the event does not say
-    if (!FieldNumber(event, Field::DetectSource, source)) source = 0;
+    FieldNumber(event, Field::DetectSource, source);
     QString sourceText;
     GetLocalizedDetectSource(source, sourceText);
     return qtTrId("reports-detect name (source)").arg(FromUtf8(oxa::text::Utf16ToUtf8(detectName)), sourceText);
   }
   std::uint32_t modification = 0;
-  if (HasField(event, Field::FileModificationType)) {
-    FieldNumber(event, Field::FileModificationType, modification);
+  if (FieldNumber(event, Field::FileModificationType, modification)) {
     QString text;
     GetLocalizedFileModificationType(modification, text);
     return text;

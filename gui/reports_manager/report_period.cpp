@@ -110,6 +110,15 @@ Date MoveMonths(const Date& date, long long months) {
   return moved;
 }
 
+// The time years later (negative: earlier) on the same day, or the last of a shorter February.
+LocalDateTime MoveYears(LocalDateTime time, int years) {
+  const LocalTime local = ToLocal(time);
+  Date moved = local.date;
+  moved.year += years;
+  moved.day = std::min(moved.day, DaysInMonth(moved.month, moved.year));
+  return WithDate(local, moved);
+}
+
 // The format of the selector's dates, as UTF-8, translated on first use and kept.
 const std::string& DayFormat() {
   static const std::string format = qtTrId("datetime-format-day").toUtf8().toStdString();
@@ -180,23 +189,9 @@ LocalDateTime SubtractMonths(LocalDateTime time, int count) {
   return WithDate(local, MoveMonths(local.date, -static_cast<long long>(count)));
 }
 
-LocalDateTime AddYears(LocalDateTime time, int count) {
-  if (count <= 0) return time;
-  const LocalTime local = ToLocal(time);
-  Date moved = local.date;
-  moved.year += count;
-  moved.day = std::min(moved.day, DaysInMonth(moved.month, moved.year));
-  return WithDate(local, moved);
-}
+LocalDateTime AddYears(LocalDateTime time, int count) { return count <= 0 ? time : MoveYears(time, count); }
 
-LocalDateTime SubtractYears(LocalDateTime time, int count) {
-  if (count <= 0) return time;
-  const LocalTime local = ToLocal(time);
-  Date moved = local.date;
-  moved.year -= count;
-  moved.day = std::min(moved.day, DaysInMonth(moved.month, moved.year));
-  return WithDate(local, moved);
-}
+LocalDateTime SubtractYears(LocalDateTime time, int count) { return count <= 0 ? time : MoveYears(time, -count); }
 
 LocalDateTime MovePeriod(period::Kind kind, LocalDateTime reference, int position) {
   if (position == 0) return reference;

@@ -16,24 +16,6 @@ namespace {
 constexpr std::uint32_t kRoleAdmin = 1;
 constexpr std::uint32_t kRoleUser = 2;
 
-Json::Value FilterJson(const vul::QueryFilter& filter) {
-    Json::Value out(Json::objectValue);
-    Json::Value conditions(Json::arrayValue);
-    for (const vul::QueryCondition& condition : filter.conditions) {
-        Json::Value entry(Json::objectValue);
-        entry["field"] = Utf16ToUtf8(condition.fieldName);
-        entry["relation"] = Utf16ToUtf8(condition.relation);
-        entry["value"] = VariantToJson(condition.value);
-        entry["logic"] = Utf16ToUtf8(condition.logic);
-        conditions.append(entry);
-    }
-    out["conditions"] = conditions;
-    out["limit"] = filter.limit;
-    out["offset"] = filter.offset;
-    out["order"] = Utf16ToUtf8(filter.orderBy);
-    return out;
-}
-
 Json::Value IdsJson(const std::vector<std::uint64_t>& ids) {
     Json::Value out(Json::arrayValue);
     for (std::uint64_t id : ids) out.append(Json::UInt64(id));
@@ -69,7 +51,7 @@ result_t SessionBackupManager::MayChange(Json::Value& args) const {
 
 result_t SessionBackupManager::Query(const vul::QueryFilter& filter, vul::BackupItems& items) {
     Json::Value args(Json::objectValue), outs(Json::objectValue);
-    args["filter"] = FilterJson(filter);
+    args["filter"] = QueryFilterToJson(filter);
     const std::size_t before = items.size();
     const result_t result = m_store.Query(filter, items);
     std::vector<std::uint64_t> ids;
@@ -81,7 +63,7 @@ result_t SessionBackupManager::Query(const vul::QueryFilter& filter, vul::Backup
 
 result_t SessionBackupManager::Remove(const vul::QueryFilter& filter) {
     Json::Value args(Json::objectValue), outs(Json::objectValue);
-    args["filter"] = FilterJson(filter);
+    args["filter"] = QueryFilterToJson(filter);
     std::vector<std::uint64_t> removed;
     result_t result = MayChange(args);
     if (OXA_SUCCEEDED(result)) result = m_store.Remove(filter, removed);

@@ -222,4 +222,26 @@ Json::Value FilterToJson(const vul::EventFilter& filter) {
     return out;
 }
 
+Json::Value QueryFilterToJson(const vul::QueryFilter& filter) {
+    Json::Value out(Json::objectValue);
+    if (filter.conditions.size() <= 64) {
+        Json::Value conditions(Json::arrayValue);
+        for (const vul::QueryCondition& condition : filter.conditions) {
+            Json::Value entry(Json::objectValue);
+            entry["field"] = Utf16ToUtf8(condition.fieldName);
+            entry["relation"] = Utf16ToUtf8(condition.relation);
+            entry["value"] = VariantToJson(condition.value);
+            entry["logic"] = Utf16ToUtf8(condition.logic);
+            conditions.append(entry);
+        }
+        out["conditions"] = conditions;
+    } else {
+        out["conditionCount"] = static_cast<Json::UInt64>(filter.conditions.size());
+    }
+    out["limit"] = filter.limit;
+    out["offset"] = filter.offset;
+    out["order"] = Utf16ToUtf8(filter.orderBy);
+    return out;
+}
+
 }  // namespace mivo::standin

@@ -12,6 +12,7 @@
 
 #include "vul_utils/event.h"
 #include "vul_utils/event_filter.h"
+#include "vul_utils/query_filter.h"
 
 namespace mivo::standin {
 
@@ -19,6 +20,9 @@ namespace mivo::standin {
 vul::Event EventFromJson(const Json::Value& value);
 Json::Value EventToJson(const vul::Event& event);
 Json::Value FilterToJson(const vul::EventFilter& filter);
+// A storage query: its conditions (only their number when there are more than 64: a hostile record
+// can hold thousands), limit, offset and order.
+Json::Value QueryFilterToJson(const vul::QueryFilter& filter);
 Json::Value VariantToJson(const oxa::types::variant_t& value);
 
 std::string Utf16ToUtf8(const oxa::types::string16_t& text);

@@ -74,7 +74,9 @@ const char* RelationSql(EventRelation relation) {
     return " = ?";
 }
 
-bool ReadNumber(const oxa::types::variant_t& value, std::int64_t& number) {
+}  // namespace
+
+bool ReadEventNumber(const oxa::types::variant_t& value, std::int64_t& number) {
     if (const auto* v = value.get_if<std::int64_t>()) return number = *v, true;
     if (const auto* v = value.get_if<std::int32_t>()) return number = *v, true;
     if (const auto* v = value.get_if<std::uint32_t>()) return number = *v, true;
@@ -85,7 +87,7 @@ bool ReadNumber(const oxa::types::variant_t& value, std::int64_t& number) {
     return false;
 }
 
-bool ReadText(const oxa::types::variant_t& value, std::string& text) {
+bool ReadEventText(const oxa::types::variant_t& value, std::string& text) {
     if (const auto* v = value.get_if<oxa::types::string8_t>()) {
         text.assign(v->data(), v->size());
         return true;
@@ -100,8 +102,6 @@ bool ReadText(const oxa::types::variant_t& value, std::string& text) {
     }
     return false;
 }
-
-}  // namespace
 
 result_t ParseEventQuery(const vul::QueryFilter& record, EventQuery& out, std::string& error) {
     EventQuery query;
@@ -128,7 +128,7 @@ result_t ParseEventQuery(const vul::QueryFilter& record, EventQuery& out, std::s
         parsed.column = column->column;
         parsed.relation = relation->relation;
         const bool kindFits =
-            column->text ? ReadText(condition.value, parsed.text) : ReadNumber(condition.value, parsed.number);
+            column->text ? ReadEventText(condition.value, parsed.text) : ReadEventNumber(condition.value, parsed.number);
         if (!kindFits) {
             error = "a value of the wrong kind for " + Shown(condition.fieldName);
             return kRefused;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "oxa/result.h"
+#include "oxa/variant.h"
 #include "vul_utils/query_filter.h"
 
 namespace mivo::standin {
@@ -38,6 +39,13 @@ struct EventQuery {
     std::optional<std::int64_t> limit;  // none: no limit
     std::int64_t offset = 0;
 };
+
+// A value as the storage keeps a number: any 32- or 64-bit integer kind (an unsigned one beyond
+// the signed 64-bit range is none); false for any other kind.
+bool ReadEventNumber(const oxa::types::variant_t& value, std::int64_t& number);
+// A value as the storage keeps a text: UTF-16 (made UTF-8) or narrow text; false for any other kind
+// and for UTF-16 that is no text.
+bool ReadEventText(const oxa::types::variant_t& value, std::string& text);
 
 // 0, or 0x80000046 with the reason and nothing in out for a record that the storage does not take.
 result_t ParseEventQuery(const vul::QueryFilter& record, EventQuery& out, std::string& error);

@@ -43,19 +43,6 @@ bool ParseFixture(const Json::Value& json, EventFixtureOptions& options, std::st
     return true;
 }
 
-Json::Value ConditionsToJson(const vul::QueryFilter& query) {
-    Json::Value conditions(Json::arrayValue);
-    for (const vul::QueryCondition& c : query.conditions) {
-        Json::Value entry(Json::objectValue);
-        entry["field"] = Utf16ToUtf8(c.fieldName);
-        entry["relation"] = Utf16ToUtf8(c.relation);
-        entry["value"] = VariantToJson(c.value);
-        entry["logic"] = Utf16ToUtf8(c.logic);
-        conditions.append(entry);
-    }
-    return conditions;
-}
-
 }  // namespace
 
 SessionEventStorer::SessionEventStorer(const SessionContext& session)
@@ -87,16 +74,7 @@ result_t SessionEventStorer::QueryEncoded(const vul::QueryFilter& query, oxa::re
 
 void SessionEventStorer::JournalQuery(const vul::QueryFilter& query, result_t result, const std::string& error,
                                       std::uint64_t count, std::int64_t firstId, std::int64_t lastId) {
-    Json::Value args(Json::objectValue);
-    // A hostile record can hold thousands of conditions: the journal keeps their number only.
-    if (query.conditions.size() <= 64) {
-        args["conditions"] = ConditionsToJson(query);
-    } else {
-        args["conditionCount"] = static_cast<Json::UInt64>(query.conditions.size());
-    }
-    args["limit"] = query.limit;
-    args["offset"] = query.offset;
-    args["order"] = Utf16ToUtf8(query.orderBy);
+    const Json::Value args = QueryFilterToJson(query);
     Json::Value outs(Json::objectValue);
     if (OXA_SUCCEEDED(result)) {
         outs["count"] = static_cast<Json::UInt64>(count);

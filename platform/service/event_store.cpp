@@ -57,29 +57,15 @@ struct StatementUse {
     }
 };
 
+// The event's first field with the id, as the storage keeps it.
 bool FieldNumber(const vul::Event& event, vul::types::AdditionalName::Type field, std::int64_t& number) {
     oxa::types::variant_t value;
-    if (OXA_FAILED(event.GetAdditionalData(field, value))) return false;
-    if (const auto* v = value.get_if<std::uint64_t>()) return number = static_cast<std::int64_t>(*v), true;
-    if (const auto* v = value.get_if<std::int64_t>()) return number = *v, true;
-    if (const auto* v = value.get_if<std::uint32_t>()) return number = *v, true;
-    if (const auto* v = value.get_if<std::int32_t>()) return number = *v, true;
-    return false;
+    return OXA_SUCCEEDED(event.GetAdditionalData(field, value)) && ReadEventNumber(value, number);
 }
 
 bool FieldText(const vul::Event& event, vul::types::AdditionalName::Type field, std::string& text) {
     oxa::types::variant_t value;
-    if (OXA_FAILED(event.GetAdditionalData(field, value))) return false;
-    if (const auto* v = value.get_if<oxa::types::string8_t>()) return text.assign(v->data(), v->size()), true;
-    if (const auto* v = value.get_if<oxa::types::string16_t>()) {
-        try {
-            text = oxa::text::Utf16ToUtf8(*v);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
-    return false;
+    return OXA_SUCCEEDED(event.GetAdditionalData(field, value)) && ReadEventText(value, text);
 }
 
 bool ReadRow(sqlite3_stmt* row, vul::Event& event) {

@@ -313,17 +313,6 @@ class RawBaseline {
 
 // ---------------------------------------------------------------- storage
 
-struct Service {
-  explicit Service(const std::string& folder) {
-    options.socketPath = folder + "/service.sock";
-    options.eventsFile = folder + "/events.sqlite";
-    options.controlChannel = false;
-    service = std::make_unique<mivo::standin::StandinService>(options);
-  }
-  mivo::standin::ServiceOptions options;
-  std::unique_ptr<mivo::standin::StandinService> service;
-};
-
 bool ConnectTo(const std::string& socket, vul::loader::StartupData& startupData) {
   startupData.controlSocketPath = socket.c_str();
   auto* connection = new vul::gui::ProductConnection(App().GetServiceLocator(), startupData);
@@ -331,6 +320,45 @@ bool ConnectTo(const std::string& socket, vul::loader::StartupData& startupData)
   connection->onTimer();
   return connection->isConnectedToProduct();
 }
+
+// The stand-in service in this process, its events in a file of a temporary folder, and the
+// application's connection to it; all gone with the object.
+class Service {
+ public:
+  explicit Service(const char* name) {
+    std::string pattern = std::string("/tmp/mivo-") + name + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+      m_error = "no temporary folder";
+      return;
+    }
+    m_folder = pattern;
+    m_options.socketPath = m_folder + "/service.sock";
+    m_options.eventsFile = m_folder + "/events.sqlite";
+    m_options.controlChannel = false;
+    m_service = std::make_unique<mivo::standin::StandinService>(m_options);
+    if (!m_service->Start(m_error)) return;
+    if (!ConnectTo(m_options.socketPath, m_startupData)) m_error = "no connection to the service";
+  }
+  ~Service() {
+    App().Connect(nullptr);
+    if (m_service) m_service->Stop();
+    m_service.reset();
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  bool Ready() const { return m_error.empty(); }
+  const std::string& Error() const { return m_error; }
+  const std::string& EventsFile() const { return m_options.eventsFile; }
+  mivo::standin::StandinService& Get() { return *m_service; }
+
+ private:
+  std::string m_folder;
+  std::string m_error;
+  mivo::standin::ServiceOptions m_options;
+  vul::loader::StartupData m_startupData;
+  std::unique_ptr<mivo::standin::StandinService> m_service;
+};
 
 void ComparePage(const char* name, mivo::standin::EventStore& store, RawBaseline& raw,
                  const vul::gui::ReportsActions& query, int rounds) {
@@ -414,50 +442,37 @@ void Breakdown(mivo::standin::EventStore& store, const vul::gui::ReportsActions&
 
 void Storage(std::uint64_t count) {
   std::printf("storage: %llu stored events\n", static_cast<unsigned long long>(count));
-  char pattern[] = "/tmp/mivo-reports-bench-XXXXXX";
-  const std::string folder = ::mkdtemp(pattern);
-  {
-    Service service(folder);
-    std::string error;
-    if (!service.service->Start(error)) {
-      std::printf("  the service does not start: %s\n", error.c_str());
-      return;
-    }
-    mivo::standin::EventStore& store = service.service->GetWorld().Events();
-    mivo::standin::EventFixtureOptions options;
-    options.count = count;
-    options.days = 365;
-    options.end = std::time(nullptr);
-    mivo::standin::EventFixture fixture(options);
-    std::uint64_t stored = 0;
-    const auto start = Clock::now();
-    store.StoreMany([&](vul::Event& event) { return fixture.Next(event); }, stored, error);
-    std::printf("  stored %llu generated events in %.1f s\n", static_cast<unsigned long long>(stored),
-                Seconds(Clock::now() - start));
-    vul::loader::StartupData startupData;
-    if (!ConnectTo(service.options.socketPath, startupData)) {
-      std::printf("  no connection to the service\n");
-      return;
-    }
-    RawBaseline raw(service.options.eventsFile);
-    const auto month = ThisMonth();
-    const int rounds = 300;
-    ComparePage("first page of task 13, this month", store, raw, Page(0, true, month), rounds);
-    Breakdown(store, Page(0, true, month), rounds);
-    ComparePage("oldest event", store, raw, Oldest(), rounds);
-    std::int64_t last = 0;
-    for (int page = 0; page < 500; ++page) {
-      oxa::types::vector_t<vul::Event> events;
-      Page(last, false, month).Query(events);
-      if (events.empty()) break;
-      last = events.back().id;
-    }
-    ComparePage("page 501 of task 13, all periods", store, raw, Page(last, false, month), rounds);
-    App().Connect(nullptr);
-    service.service->Stop();
+  Service service("events-bench");
+  if (!service.Ready()) {
+    std::printf("  %s\n", service.Error().c_str());
+    return;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  mivo::standin::EventStore& store = service.Get().GetWorld().Events();
+  mivo::standin::EventFixtureOptions options;
+  options.count = count;
+  options.days = 365;
+  options.end = std::time(nullptr);
+  mivo::standin::EventFixture fixture(options);
+  std::uint64_t stored = 0;
+  std::string error;
+  const auto start = Clock::now();
+  store.StoreMany([&](vul::Event& event) { return fixture.Next(event); }, stored, error);
+  std::printf("  stored %llu generated events in %.1f s\n", static_cast<unsigned long long>(stored),
+              Seconds(Clock::now() - start));
+  RawBaseline raw(service.EventsFile());
+  const auto month = ThisMonth();
+  const int rounds = 300;
+  ComparePage("first page of task 13, this month", store, raw, Page(0, true, month), rounds);
+  Breakdown(store, Page(0, true, month), rounds);
+  ComparePage("oldest event", store, raw, Oldest(), rounds);
+  std::int64_t last = 0;
+  for (int page = 0; page < 500; ++page) {
+    oxa::types::vector_t<vul::Event> events;
+    Page(last, false, month).Query(events);
+    if (events.empty()) break;
+    last = events.back().id;
+  }
+  ComparePage("page 501 of task 13, all periods", store, raw, Page(last, false, month), rounds);
 }
 
 // ---------------------------------------------------------------- the model
@@ -571,21 +586,12 @@ void Search() {
 
 void Live(int perSecond, int seconds) {
   std::printf("live: %d events a second for %d s into an open report\n", perSecond, seconds);
-  char pattern[] = "/tmp/mivo-reports-live-XXXXXX";
-  const std::string folder = ::mkdtemp(pattern);
+  Service service("live-bench");
+  if (!service.Ready()) {
+    std::printf("  %s\n", service.Error().c_str());
+    return;
+  }
   {
-    Service service(folder);
-    std::string error;
-    if (!service.service->Start(error)) {
-      std::printf("  the service does not start: %s\n", error.c_str());
-      return;
-    }
-    vul::loader::StartupData startupData;
-    if (!ConnectTo(service.options.socketPath, startupData)) {
-      std::printf("  no connection to the service\n");
-      return;
-    }
-    {
     EventsListModel model;
     model.changePeriod(0, EventsListModel::Day);
     model.setEventSource(1);
@@ -614,14 +620,14 @@ void Live(int perSecond, int seconds) {
       vul::Event event = MakeEvent(0);
       event.date = std::time(nullptr);
       for (int i = 0; i < total; ++i) {
-        // Paced in steps of 1 ms.
+        // Paced evenly over the seconds.
         const auto due = start + std::chrono::microseconds(static_cast<long long>(i) * 1000000 / perSecond);
         std::this_thread::sleep_until(due);
         vul::Event copy = event;
         copy.id = 0;
         std::size_t delivered = 0;
         std::string failure;
-        if (service.service->Hub().Publish(copy, delivered, failure)) {
+        if (service.Get().Hub().Publish(copy, delivered, failure)) {
           published.push_back(copy.id);
           ++publishedCount;
         }
@@ -646,11 +652,7 @@ void Live(int perSecond, int seconds) {
     std::printf("  published %zu, shown %zu new rows: %d lost, %d shown twice; the GUI thread's longest block "
                 "%.1f ms (goal at most 16 ms)\n",
                 published.size(), shown.size(), lost, doubled, worstLateMs);
-    }
-    App().Connect(nullptr);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/reports_manager/events_list_model.h"
 #include "gui/reports_manager/lru_cache.h"
 #include "gui/reports_manager/tests/fake_event_storer.h"
+#include "gui/reports_manager/tests/query_text.h"
 #include "oxa/text.h"
 
 using mivo_test::CountLines;
@@ -45,19 +46,6 @@ vul::Event WithFile(vul::Event event, const char16_t* file) {
 }
 
 std::string Text(const oxa::types::string16_t& text) { return oxa::text::Utf16ToUtf8(text); }
-
-QStringList Conditions(const vul::QueryFilter& query) {
-  QStringList out;
-  for (const vul::QueryCondition& c : query.conditions) {
-    std::string value;
-    if (auto* i64 = c.value.get_if<std::int64_t>()) value = std::to_string(*i64);
-    if (auto* u64 = c.value.get_if<std::uint64_t>()) value = std::to_string(*u64);
-    if (auto* u32 = c.value.get_if<std::uint32_t>()) value = std::to_string(*u32);
-    if (auto* s = c.value.get_if<oxa::types::string16_t>()) value = Text(*s);
-    out << QString::fromStdString(Text(c.fieldName) + " " + Text(c.relation) + " " + value + " " + Text(c.logic));
-  }
-  return out;
-}
 
 // The model with its requests held back: the test answers them.
 struct Harness {
@@ -223,11 +211,11 @@ class EventsListModelTest : public QObject {
     QCOMPARE(types.front(), 0u);
     QCOMPARE(types.back(), 89u);
     QCOMPARE(types, vul::gui::SystemAuditEventTypes);
-    const QStringList conditions = Conditions(*h.Actions(0).query);
+    const QStringList conditions = mivo_test::ConditionTexts(*h.Actions(0).query);
     QCOMPARE(conditions.size(), 2 + 38);
-    QCOMPARE(conditions[2], QString("EventType == 0 AND"));
-    QCOMPARE(conditions[3], QString("EventType == 1 OR"));
-    QCOMPARE(conditions.last(), QString("EventType == 89 OR"));
+    QCOMPARE(conditions[2], QString("EventType == 0(9) AND"));
+    QCOMPARE(conditions[3], QString("EventType == 1(9) OR"));
+    QCOMPARE(conditions.last(), QString("EventType == 89(9) OR"));
   }
 
   void unknownSourcesChangeNothing() {
@@ -249,13 +237,14 @@ class EventsListModelTest : public QObject {
     QVERIFY(first.query->orderBy == oxa::types::string16_t(u"EventID DESC"));
     const QString from = QString::number(h.model->RangeStart() / oxa::datetime::ticksPerSecond);
     const QString to = QString::number(h.model->RangeEnd() / oxa::datetime::ticksPerSecond);
-    QCOMPARE(Conditions(*first.query),
-             (QStringList{"Date >= " + from + " AND", "Date < " + to + " AND", "TaskType == ODS AND",
-                          "TaskType == BootScan OR", "TaskType == MemoryScan OR", "TaskType == ContainerScan OR"}));
+    QCOMPARE(mivo_test::ConditionTexts(*first.query),
+             (QStringList{"Date >= " + from + "(6) AND", "Date < " + to + "(6) AND", "TaskType == ODS(15) AND",
+                          "TaskType == BootScan(15) OR", "TaskType == MemoryScan(15) OR",
+                          "TaskType == ContainerScan(15) OR"}));
     h.AnswerWith(h.Request(0), Batch(500, 100));
     h.model->needMoreData();
     QCOMPARE(h.requests->count(), 2);
-    QCOMPARE(Conditions(*h.Actions(1).query).first(), QString("EventId < 401 AND"));
+    QCOMPARE(mivo_test::ConditionTexts(*h.Actions(1).query).first(), QString("EventId < 401(6) AND"));
 
     // The entire period asks without dates.
     h.model->changePeriod(0, EventsListModel::All);
@@ -263,7 +252,7 @@ class EventsListModelTest : public QObject {
     QVERIFY(!h.model->canBePeriodIncreased());
     QVERIFY(!h.model->canBePeriodDecreased());
     QCOMPARE(h.model->period(), QString("reports-Entire period"));
-    QCOMPARE(Conditions(*h.Actions(2).query).first(), QString("TaskType == ODS AND"));
+    QCOMPARE(mivo_test::ConditionTexts(*h.Actions(2).query).first(), QString("TaskType == ODS(15) AND"));
     QVERIFY(h.Actions(2).generation > h.Actions(1).generation);
   }
 
@@ -464,7 +453,7 @@ class EventsListModelTest : public QObject {
     QCOMPARE(std::set<std::int64_t>(ids.begin(), ids.end()).size(), ids.size());
     QVERIFY(!h.model->isDataLoading());
     h.model->needMoreData();
-    QCOMPARE(Conditions(*h.Actions(3).query).first(), QString("EventId < 1 AND"));
+    QCOMPARE(mivo_test::ConditionTexts(*h.Actions(3).query).first(), QString("EventId < 1(6) AND"));
   }
 
   void searchReloadsOncePerChange() {
@@ -492,7 +481,8 @@ class EventsListModelTest : public QObject {
     QVERIFY(h.model->hasMoreData());
     QVERIFY(h.model->DetailCacheHolds(1000));
     h.model->needMoreData();
-    QCOMPARE(Conditions(*h.Actions(h.requests->count() - 1).query).first(), QString("EventId < 901 AND"));
+    QCOMPARE(mivo_test::ConditionTexts(*h.Actions(h.requests->count() - 1).query).first(),
+             QString("EventId < 901(6) AND"));
     h.AnswerWith(h.LastRequest(), Batch(900, 100));
     QCOMPARE(CountLines("Skipping all event batch filtered by search string: secret"), 1);
     QCOMPARE(h.model->rowCount(), 7);

@@ -10,6 +10,7 @@
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/reports_manager/reports_actions.h"
 #include "gui/reports_manager/tests/fake_event_storer.h"
+#include "gui/reports_manager/tests/query_text.h"
 #include "oxa/text.h"
 
 using mivo_test::CountLines;
@@ -17,25 +18,6 @@ using mivo_test::TestGuiApp;
 using vul::gui::ReportsActions;
 
 namespace {
-
-// One condition as text: field relation value(kind) logic.
-std::string Describe(const vul::QueryCondition& condition) {
-  std::string value;
-  const oxa::types::variant_t& v = condition.value;
-  if (auto* i64 = v.get_if<std::int64_t>()) value = std::to_string(*i64) + "(6)";
-  else if (auto* u32 = v.get_if<std::uint32_t>()) value = std::to_string(*u32) + "(9)";
-  else if (auto* u64 = v.get_if<std::uint64_t>()) value = std::to_string(*u64) + "(10)";
-  else if (auto* text = v.get_if<oxa::types::string16_t>()) value = oxa::text::Utf16ToUtf8(*text) + "(15)";
-  else value = "?";
-  return oxa::text::Utf16ToUtf8(condition.fieldName) + " " + oxa::text::Utf16ToUtf8(condition.relation) + " " +
-         value + " " + oxa::text::Utf16ToUtf8(condition.logic);
-}
-
-QStringList Conditions(const ReportsActions& query) {
-  QStringList out;
-  for (const vul::QueryCondition& c : query.conditions) out << QString::fromStdString(Describe(c));
-  return out;
-}
 
 vul::Event MakeEvent(std::int64_t id) {
   vul::Event event;
@@ -138,7 +120,7 @@ class ReportsActionsTest : public QObject {
     QFETCH(QStringList, expected);
     ReportsActions query;
     compose(query);
-    QCOMPARE(Conditions(query), expected);
+    QCOMPARE(mivo_test::ConditionTexts(query), expected);
   }
 
   void setLimitOffsetStoresBoth() {

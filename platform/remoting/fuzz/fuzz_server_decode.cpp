@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/remoting/codec.h"
+#include "platform/remoting/client_connection.h"
 #include "platform/remoting/event_storer_proxy.h"
 
 namespace {
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 5: {  // IEventStorer's arguments through its stub, up to the storage (none here)
         Writer outs;
         const result_t result = DispatchEventStorerCall(nullptr, (which & 0x80) ? 3 : 4, in, outs);
-        if (result != errBadData && result != errNotFound) std::abort();
+        if (result != errBadData && result != oxa::errNotFound) std::abort();
         break;
     }
     default: {  // a variant on its own

@@ -106,7 +106,7 @@ struct StubAnswer {
     types::vector_t<vul::Event> events;
 };
 
-StubAnswer CallStub(ScriptedStorer& storer, const vul::QueryFilter& query) {
+StubAnswer CallStub(vul::IEventStorer& storer, const vul::QueryFilter& query) {
     Writer args;
     EXPECT_TRUE(WriteQueryFilter(args, query));
     Reader in(args.Bytes());
@@ -181,33 +181,22 @@ TEST(EventStorerStub, AnEncodedAnswerCrossesAsItIs) {
     EncodedStorer storer;
     vul::QueryFilter query;
     query.limit = 100;
-    auto call = [&] {
-        Writer args;
-        EXPECT_TRUE(WriteQueryFilter(args, query));
-        Reader in(args.Bytes());
-        Writer outs;
-        StubAnswer answer;
-        answer.result = DispatchEventStorerCall(&storer, ops::kEventStorerQuery, in, outs);
-        Reader reply(outs.Bytes());
-        EXPECT_TRUE(ReadEventQueryReply(reply, answer.text, answer.events) && reply.AtEnd());
-        return answer;
-    };
     storer.count = 3;
-    StubAnswer answer = call();
+    StubAnswer answer = CallStub(storer, query);
     EXPECT_EQ(answer.result, sOk);
     ASSERT_EQ(answer.events.size(), 3u);
     EXPECT_EQ(answer.events[2].id, 3);
     EXPECT_FALSE(answer.text);
 
     storer.answer = errInvalidArgument;  // what it wrote before failing does not cross
-    answer = call();
+    answer = CallStub(storer, query);
     EXPECT_EQ(answer.result, errInvalidArgument);
     EXPECT_TRUE(answer.events.empty());
     ASSERT_TRUE(answer.text);
 
     storer.answer = sOk;
     storer.count = wire::kDefaultMaxPayload / 60;
-    answer = call();
+    answer = CallStub(storer, query);
     EXPECT_EQ(answer.result, errInvalidArgument);
     EXPECT_TRUE(answer.events.empty());
     ASSERT_TRUE(answer.text);

@@ -172,8 +172,8 @@ result_t FindEventFieldText(const vul::Event& event, vul::types::AdditionalName:
 EventModel::EventModel(QObject* parent) : QAbstractListModel(parent) { RegisterDetailedEventInfoMetaType(); }
 
 void EventModel::FillDetails(const vul::Event& event, DetailedEventInfo& info) const {
-  OXA_TRACE_VERBOSE(GetTracer(), "void vul::gui::EventModel::FillDetails(const vul::Event&, DetailedEventInfo&) const"
-                                     << event.id);
+  OXA_TRACE_VERBOSE(GetTracer(),
+                    "void vul::gui::EventModel::FillDetails(const vul::Event&, DetailedEventInfo&) const" << event.id);
   const QString corrupted = QString::fromLatin1(kCorrupted);
   info.eventId = static_cast<qulonglong>(event.id);
   info.dangerLevel = static_cast<uint>(event.dangerLevel);

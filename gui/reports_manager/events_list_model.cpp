@@ -105,7 +105,9 @@ struct TaskTypeSource {
 };
 const std::vector<TaskTypeSource>& TaskTypeSources() {
   static const std::vector<TaskTypeSource> sources = {
-      {Sources::ODS, QT_TRID_NOOP("reports-Scan tasks"), {TaskType::ODS, TaskType::BootScan, TaskType::MemoryScan, TaskType::ContainerScan}},
+      {Sources::ODS,
+       QT_TRID_NOOP("reports-Scan tasks"),
+       {TaskType::ODS, TaskType::BootScan, TaskType::MemoryScan, TaskType::ContainerScan}},
       {Sources::Updates, QT_TRID_NOOP("reports-Update"), {TaskType::Update, TaskType::Rollback}},
       {Sources::ODFIM, QT_TRID_NOOP("reports-Integrity check"), {TaskType::ODFIM}},
   };
@@ -163,9 +165,8 @@ EventsListModel::EventsListModel(QObject* parent) : QAbstractListModel(parent) {
   emit eventModelChanged(m_eventModel);
 
   m_columns = new QStringListModel(this);
-  m_columns->setStringList({QString(), qtTrId("reports-Date"), qtTrId("reports-Type"),
-                            qtTrId("reports-Initiator"), qtTrId("reports-Details"),
-                            qtTrId("reports-Description")});
+  m_columns->setStringList({QString(), qtTrId("reports-Date"), qtTrId("reports-Type"), qtTrId("reports-Initiator"),
+                            qtTrId("reports-Details"), qtTrId("reports-Description")});
   emit columnsChanged(m_columns);
 
   ReadOldestEventTime();
@@ -261,8 +262,8 @@ void EventsListModel::LoadSystemAudit() {
 }
 
 void EventsListModel::setSearchString(const QString& text) {
-  OXA_TRACE_INFO(GetTracer(), "void vul::gui::EventsListModel::setSearchString(const QString&)"
-                                  << text.toUtf8().constData());
+  OXA_TRACE_INFO(GetTracer(),
+                 "void vul::gui::EventsListModel::setSearchString(const QString&)" << text.toUtf8().constData());
   const QString lowered = text.toLower();
   if (lowered == m_searchString) return;
   m_searchString = lowered;
@@ -351,7 +352,8 @@ void EventsListModel::ReadOldestEventTime() {
   oxa::types::vector_t<vul::Event> events;
   query.Query(events);
   try {
-    m_oldestEventTime = events.empty() ? oxa::datetime::GetSystemTime() : oxa::datetime::FromPosixTime(events[0].date, 0);
+    m_oldestEventTime =
+        events.empty() ? oxa::datetime::GetSystemTime() : oxa::datetime::FromPosixTime(events[0].date, 0);
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), "ReadOldestEventTime: ");
     m_oldestEventTime = oxa::datetime::GetSystemTime();
@@ -481,13 +483,15 @@ void EventsListModel::ApplyBatch(oxa::types::vector_t<vul::Event>& events) {
     if (pair.second.searchString.contains(m_searchString)) kept.push_back(std::move(pair));
   }
   if (kept.empty()) {
-    OXA_TRACE_INFO(GetTracer(), "Skipping all event batch filtered by search string: " << m_searchString.toUtf8().constData());
+    OXA_TRACE_INFO(GetTracer(),
+                   "Skipping all event batch filtered by search string: " << m_searchString.toUtf8().constData());
     return;
   }
   const int added = static_cast<int>(kept.size());
   beginInsertRows(QModelIndex(), rows, rows + added - 1);
   OXA_TRACE_INFO(GetTracer(), "Added " << added << " events matching '" << m_searchString.toUtf8().constData()
-                                       << "', last event id: " << m_lastEventId << ", more expected: " << m_hasMoreData);
+                                       << "', last event id: " << m_lastEventId
+                                       << ", more expected: " << m_hasMoreData);
   for (EventModel::EventDescriptionType& pair : kept) {
     m_rows.AppendToBack(pair.first);
     const vul::Event::IdType id = pair.first.id;
@@ -527,9 +531,11 @@ void EventsListModel::Subscribe() {
     const auto& app = NuloGuiApp::GetInstance();
     oxa::objptr_t<EventsProcessor> processor;
     result_t created = oxa::errUnexpected;
-    if (app && app->GetServiceLocator()) created = oxa::CreateInstance<EventsProcessor>(app->GetServiceLocator(), processor);
+    if (app && app->GetServiceLocator())
+      created = oxa::CreateInstance<EventsProcessor>(app->GetServiceLocator(), processor);
     if (OXA_FAILED(created) || !processor) {
-      OXA_TRACE_ERROR(GetTracer(), "Subscribe" << "Cannot create EventsProcessor instance");
+      OXA_TRACE_ERROR(GetTracer(), "Subscribe"
+                                       << "Cannot create EventsProcessor instance");
       return;
     }
     m_eventsProcessor = processor;
@@ -621,8 +627,8 @@ int EventsListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant EventsListModel::data(const QModelIndex& index, int role) const {
-  OXA_TRACE_VERBOSE(GetTracer(), "virtual QVariant vul::gui::EventsListModel::data(const QModelIndex&, int) const"
-                                     << index.row());
+  OXA_TRACE_VERBOSE(GetTracer(),
+                    "virtual QVariant vul::gui::EventsListModel::data(const QModelIndex&, int) const" << index.row());
   try {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return QVariant();
     if (role != event) {
@@ -662,8 +668,8 @@ void EventsListModel::GetDetailedEventInfo(const vul::Event& event, EventModel::
 }
 
 bool EventsListModel::GetEventByIdx(int row, EventModel::EventDescriptionType& out) const {
-  OXA_TRACE_VERBOSE(GetTracer(), "bool vul::gui::EventsListModel::GetEventByIdx(int, EventDescriptionType&) const"
-                                     << row);
+  OXA_TRACE_VERBOSE(GetTracer(),
+                    "bool vul::gui::EventsListModel::GetEventByIdx(int, EventDescriptionType&) const" << row);
   try {
     GetDetailedEventInfo(m_rows.At(row), out);
     return true;

@@ -126,8 +126,7 @@ const std::string& DayFormat() {
 }
 
 QString FormatDay(LocalDateTime time) {
-  const std::string text =
-      vul::utils::DateToString(static_cast<time_t>(time / ticksPerSecond), DayFormat().c_str());
+  const std::string text = vul::utils::DateToString(static_cast<time_t>(time / ticksPerSecond), DayFormat().c_str());
   return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
 
@@ -210,8 +209,8 @@ LocalDateTime MovePeriod(period::Kind kind, LocalDateTime reference, int positio
   }
 }
 
-PeriodRange ComputePeriodRange(period::Kind kind, LocalDateTime reference, LocalDateTime now,
-                               LocalDateTime oldestEvent, int firstWeekday) {
+PeriodRange ComputePeriodRange(period::Kind kind, LocalDateTime reference, LocalDateTime now, LocalDateTime oldestEvent,
+                               int firstWeekday) {
   PeriodRange range;
   range.kind = kind;
   if (kind != period::Day && kind != period::Week && kind != period::Month && kind != period::Year) return range;
@@ -241,9 +240,8 @@ PeriodRange ComputePeriodRange(period::Kind kind, LocalDateTime reference, Local
     case period::Month:
       first.day = 1;
       afterLast = MoveMonths(first, 1);
-      range.label = referenceDate.year == nowDate.year && referenceDate.month == nowDate.month
-                        ? PeriodRange::ThisMonth
-                        : PeriodRange::MonthName;
+      range.label = referenceDate.year == nowDate.year && referenceDate.month == nowDate.month ? PeriodRange::ThisMonth
+                                                                                               : PeriodRange::MonthName;
       range.number = referenceDate.month;
       break;
     default:  // Year

@@ -52,7 +52,7 @@ struct PeriodRange {
   };
 
   period::Kind kind = period::InvalidPeriod;
-  bool active = false;  // false for All (and InvalidPeriod): no date condition
+  bool active = false;           // false for All (and InvalidPeriod): no date condition
   oxa::LocalDateTime start = 0;  // local midnight that begins the period
   oxa::LocalDateTime end = 0;    // local midnight after the period (exclusive)
   Label label = EntirePeriod;

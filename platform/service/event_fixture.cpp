@@ -22,14 +22,20 @@ struct Source {
 
 constexpr Source kSources[] = {
     {13, u"AntiVarlok", u"Anti_Varlok", {Type::ThreatDetected, Type::ObjectDeleted, Type::TaskStateChanged}},
-    {11, u"OAFIM", u"System_Integrity_Monitoring", {Type::IntegrityCheckFailed, Type::TaskStateChanged, Type::ObjectProcessed}},
+    {11,
+     u"OAFIM",
+     u"System_Integrity_Monitoring",
+     {Type::IntegrityCheckFailed, Type::TaskStateChanged, Type::ObjectProcessed}},
     {12, u"Firewall", u"Firewall_Management", {Type::ObjectProcessed, Type::TaskStateChanged, Type::ObjectProcessed}},
     {14, u"WTP", u"Web_Threat_Protection", {Type::ThreatDetected, Type::ObjectDeleted, Type::TaskStateChanged}},
     {21, u"AppControl", u"Application_Control", {Type::ObjectProcessed, Type::TaskStateChanged, Type::ObjectProcessed}},
     {15, u"DeviceControl", u"Device_Control", {Type::ObjectProcessed, Type::TaskStateChanged, Type::ObjectProcessed}},
     {16, u"RDS", u"Removable_Drives_Scan", {Type::ThreatDetected, Type::TaskStateChanged, Type::ObjectDisinfected}},
     {17, u"NTP", u"Network_Threat_Protection", {Type::ThreatDetected, Type::TaskStateChanged, Type::ObjectProcessed}},
-    {20, u"BehaviorDetection", u"Behavior_Detection", {Type::ThreatDetected, Type::TaskStateChanged, Type::ObjectDeleted}},
+    {20,
+     u"BehaviorDetection",
+     u"Behavior_Detection",
+     {Type::ThreatDetected, Type::TaskStateChanged, Type::ObjectDeleted}},
     {1, u"OAS", u"File_Threat_Protection", {Type::ThreatDetected, Type::ObjectDeleted, Type::ObjectDisinfected}},
     {2, u"ODS", u"Scan_My_Computer", {Type::ThreatDetected, Type::TaskStateChanged, Type::ObjectDeleted}},
     {4, u"BootScan", u"Critical_Areas_Scan", {Type::ThreatDetected, Type::TaskStateChanged, Type::ObjectNotProcessed}},
@@ -77,9 +83,10 @@ bool EventFixture::Next(vul::Event& event) {
     event.type = source.types[roll % 3];
     const std::int64_t span = static_cast<std::int64_t>(m_options.days) * 86400;
     const std::int64_t start = m_options.end - span;
-    event.date = m_options.count > 1
-                     ? start + static_cast<std::int64_t>((static_cast<long double>(span) * index) / (m_options.count - 1))
-                     : m_options.end;
+    event.date =
+        m_options.count > 1
+            ? start + static_cast<std::int64_t>((static_cast<long double>(span) * index) / (m_options.count - 1))
+            : m_options.end;
     event.initiator = roll % 5 == 0 ? vul::types::Initiator::User : vul::types::Initiator::Product;
     if (event.initiator == vul::types::Initiator::User) {
         vul::Event::UserInfo user;
@@ -89,8 +96,8 @@ bool EventFixture::Next(vul::Event& event) {
     }
     const bool threat = event.type == Type::ThreatDetected || event.type == Type::ObjectDeleted ||
                         event.type == Type::ObjectDisinfected || event.type == Type::ObjectNotProcessed;
-    event.dangerLevel = threat ? static_cast<vul::types::DangerLevel::Type>(roll % 3)
-                               : vul::types::DangerLevel::Informational;
+    event.dangerLevel =
+        threat ? static_cast<vul::types::DangerLevel::Type>(roll % 3) : vul::types::DangerLevel::Informational;
 
     auto add = [&](Field::Type field, oxa::types::variant_t value) {
         event.additionalData.push_back(vul::AdditionalField{field, std::move(value)});

@@ -28,9 +28,9 @@ struct RelationName {
     const char* sql;
 };
 constexpr RelationName kRelations[] = {
-    {u"==", EventRelation::Equal, " = ?"},          {u"!=", EventRelation::NotEqual, " <> ?"},
-    {u"<", EventRelation::Less, " < ?"},            {u"<=", EventRelation::LessOrEqual, " <= ?"},
-    {u">", EventRelation::Greater, " > ?"},         {u">=", EventRelation::GreaterOrEqual, " >= ?"},
+    {u"==", EventRelation::Equal, " = ?"},  {u"!=", EventRelation::NotEqual, " <> ?"},
+    {u"<", EventRelation::Less, " < ?"},    {u"<=", EventRelation::LessOrEqual, " <= ?"},
+    {u">", EventRelation::Greater, " > ?"}, {u">=", EventRelation::GreaterOrEqual, " >= ?"},
 };
 
 struct OrderName {
@@ -127,8 +127,8 @@ result_t ParseEventQuery(const vul::QueryFilter& record, EventQuery& out, std::s
         EventCondition parsed;
         parsed.column = column->column;
         parsed.relation = relation->relation;
-        const bool kindFits =
-            column->text ? ReadEventText(condition.value, parsed.text) : ReadEventNumber(condition.value, parsed.number);
+        const bool kindFits = column->text ? ReadEventText(condition.value, parsed.text)
+                                           : ReadEventNumber(condition.value, parsed.number);
         if (!kindFits) {
             error = "a value of the wrong kind for " + Shown(condition.fieldName);
             return kRefused;
@@ -163,8 +163,7 @@ result_t ParseEventQuery(const vul::QueryFilter& record, EventQuery& out, std::s
 
 std::string EventQueryToSql(const EventQuery& query, std::vector<SqlValue>& values) {
     values.clear();
-    std::string sql =
-        "SELECT id, type, danger, initiator, has_user, user_id, user_name, date, fields FROM events";
+    std::string sql = "SELECT id, type, danger, initiator, has_user, user_id, user_name, date, fields FROM events";
     const char* join = " WHERE ";
     for (const std::vector<EventCondition>& group : query.groups) {
         sql += join;

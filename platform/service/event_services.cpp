@@ -57,8 +57,8 @@ result_t SessionEventStorer::Query(const vul::QueryFilter& query, oxa::types::ve
     const result_t result = m_store.Query(query, events, error);
     if (OXA_FAILED(result)) errorText = Utf8ToUtf16(error);
     const bool any = OXA_SUCCEEDED(result) && events.size() > before;
-    JournalQuery(query, result, error, OXA_SUCCEEDED(result) ? events.size() - before : 0,
-                 any ? events[before].id : 0, any ? events.back().id : 0);
+    JournalQuery(query, result, error, OXA_SUCCEEDED(result) ? events.size() - before : 0, any ? events[before].id : 0,
+                 any ? events.back().id : 0);
     return result;
 }
 
@@ -136,8 +136,7 @@ bool ApplyEventsWorld(EventStore& store, const EventsWorld& events, std::int64_t
     return store.StoreMany([&](vul::Event& event) { return fixture.Next(event); }, count, error);
 }
 
-std::optional<Json::Value> EventsControl(World& world, EventHub&, const std::string& cmd,
-                                         const Json::Value& request) {
+std::optional<Json::Value> EventsControl(World& world, EventHub&, const std::string& cmd, const Json::Value& request) {
     EventStore& store = world.Events();
     if (cmd == "events-status") {
         Json::Value reply = ControlReply(true);

@@ -30,9 +30,9 @@ constexpr char kSchema[] =
     " user_id INTEGER NOT NULL,"
     " user_name BLOB NOT NULL,"  // UTF-16 code units as they came
     " date INTEGER NOT NULL,"
-    " task_id INTEGER,"          // the first TaskId field, when the event has one
-    " task_type TEXT,"           // the first TaskType field (UTF-8), when the event has one
-    " fields BLOB NOT NULL);"    // the additional fields in the remoting's encoding
+    " task_id INTEGER,"        // the first TaskId field, when the event has one
+    " task_type TEXT,"         // the first TaskType field (UTF-8), when the event has one
+    " fields BLOB NOT NULL);"  // the additional fields in the remoting's encoding
     "CREATE INDEX events_by_task ON events(task_id);"
     "CREATE INDEX events_by_task_type ON events(task_type);"
     "CREATE INDEX events_by_type ON events(type);"
@@ -203,8 +203,7 @@ bool EventStore::Store(vul::Event& event, std::string& error, bool renumber) {
     return StoreLocked(event, error, renumber);
 }
 
-bool EventStore::StoreMany(const std::function<bool(vul::Event&)>& source, std::uint64_t& count,
-                           std::string& error) {
+bool EventStore::StoreMany(const std::function<bool(vul::Event&)>& source, std::uint64_t& count, std::string& error) {
     std::lock_guard<std::mutex> lock(m_mutex);
     count = 0;
     if (!m_db) {
@@ -247,10 +246,9 @@ void EventStore::Clear() {
 }
 
 bool EventStore::FirstIdFrom(std::int64_t date, bool inclusive, std::int64_t& id, std::string& error) {
-    sqlite3_stmt* statement =
-        Prepared(inclusive ? "SELECT id FROM events WHERE date >= ? ORDER BY date, id LIMIT 1"
-                           : "SELECT id FROM events WHERE date > ? ORDER BY date, id LIMIT 1",
-                 error);
+    sqlite3_stmt* statement = Prepared(inclusive ? "SELECT id FROM events WHERE date >= ? ORDER BY date, id LIMIT 1"
+                                                 : "SELECT id FROM events WHERE date > ? ORDER BY date, id LIMIT 1",
+                                       error);
     if (!statement) return false;
     StatementUse use{statement};
     sqlite3_bind_int64(statement, 1, date);
@@ -271,8 +269,8 @@ bool EventStore::DatesToIds(EventQuery& query, std::string& error) {
     if (!m_datesAscend) return true;
     std::vector<std::vector<EventCondition>> groups;
     for (std::vector<EventCondition>& group : query.groups) {
-        const bool dateOnly = group.size() == 1 && group[0].column == EventColumn::Date &&
-                              group[0].relation != EventRelation::NotEqual;
+        const bool dateOnly =
+            group.size() == 1 && group[0].column == EventColumn::Date && group[0].relation != EventRelation::NotEqual;
         if (!dateOnly) {
             groups.push_back(std::move(group));
             continue;

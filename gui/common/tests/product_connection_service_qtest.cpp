@@ -131,7 +131,12 @@ class ProductConnectionServiceTest : public QObject {
   }
   // The id of the service's newest stored event.
   std::int64_t LastStoredId() {
-    return m_service.Send(R"({"cmd":"events-status"})").value("events").toObject().value("lastId").toVariant().toLongLong();
+    return m_service.Send(R"({"cmd":"events-status"})")
+        .value("events")
+        .toObject()
+        .value("lastId")
+        .toVariant()
+        .toLongLong();
   }
   // A connection that has not looked for the service yet.
   ProductConnection* InstallConnection() {

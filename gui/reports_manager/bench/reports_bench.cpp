@@ -400,11 +400,11 @@ void ComparePage(const char* name, mivo::standin::EventStore& store, RawBaseline
     decodedRatios.push_back(path.back() / decoded.back());
   }
   std::printf("  %s: %zu events, %zu bytes\n", name, page.size(), reply.Bytes().size());
-  std::printf("    path %.1f us (p90 %.1f); SQLite + raw socket %.1f us (p90 %.1f), ratio %.2fx (median of pairs "
-              "%.2fx); with the receiver's events made from the bytes %.1f us, ratio %.2fx (median of pairs %.2fx)\n",
-              Median(path), Percentile(path, 0.9), Median(baseline), Percentile(baseline, 0.9),
-              Median(path) / Median(baseline), Median(ratios), Median(decoded), Median(path) / Median(decoded),
-              Median(decodedRatios));
+  std::printf(
+      "    path %.1f us (p90 %.1f); SQLite + raw socket %.1f us (p90 %.1f), ratio %.2fx (median of pairs "
+      "%.2fx); with the receiver's events made from the bytes %.1f us, ratio %.2fx (median of pairs %.2fx)\n",
+      Median(path), Percentile(path, 0.9), Median(baseline), Percentile(baseline, 0.9), Median(path) / Median(baseline),
+      Median(ratios), Median(decoded), Median(path) / Median(decoded), Median(decodedRatios));
 }
 
 // Where the path's time goes for one query: the storage's own reading, the interface look-up's round
@@ -435,9 +435,10 @@ void Breakdown(mivo::standin::EventStore& store, const vul::gui::ReportsActions&
     encoding.push_back(Seconds(d - c) * 1e6);
     decoding.push_back(Seconds(e - d) * 1e6);
   }
-  std::printf("    parts: the storage's reading into events %.1f us, the interface look-up %.1f us, encoding "
-              "events %.1f us, decoding them %.1f us\n",
-              Median(reading), Median(lookup), Median(encoding), Median(decoding));
+  std::printf(
+      "    parts: the storage's reading into events %.1f us, the interface look-up %.1f us, encoding "
+      "events %.1f us, decoding them %.1f us\n",
+      Median(reading), Median(lookup), Median(encoding), Median(decoding));
 }
 
 void Storage(std::uint64_t count) {
@@ -560,9 +561,10 @@ void Model() {
   std::printf("  time per batch: first 100 batches %.1f us, last 100 %.1f us (ratio %.2fx)\n", Median(first) * 1e6,
               Median(last) * 1e6, Median(last) / Median(first));
   for (const auto& entry : lookups)
-    std::printf("  at %6d rows: rowCount %5.1f ns, row lookup %5.1f ns, data() of a random row %7.1f ns when its "
-                "texts are built, %6.1f ns from the cache\n",
-                entry.first, entry.second[0], entry.second[1], entry.second[2], entry.second[3]);
+    std::printf(
+        "  at %6d rows: rowCount %5.1f ns, row lookup %5.1f ns, data() of a random row %7.1f ns when its "
+        "texts are built, %6.1f ns from the cache\n",
+        entry.first, entry.second[0], entry.second[1], entry.second[2], entry.second[3]);
   std::printf("  memory: %.1f MiB for %d rows, %.0f bytes a row (without the detail cache)\n", rowsMiB,
               fed.model.rowCount(), rowsMiB * 1048576.0 / fed.model.rowCount());
 }
@@ -649,9 +651,10 @@ void Live(int perSecond, int seconds) {
       if (!shown.insert(model.Rows().At(row).id).second) ++doubled;
     int lost = 0;
     for (std::int64_t id : published) lost += shown.count(id) ? 0 : 1;
-    std::printf("  published %zu, shown %zu new rows: %d lost, %d shown twice; the GUI thread's longest block "
-                "%.1f ms (goal at most 16 ms)\n",
-                published.size(), shown.size(), lost, doubled, worstLateMs);
+    std::printf(
+        "  published %zu, shown %zu new rows: %d lost, %d shown twice; the GUI thread's longest block "
+        "%.1f ms (goal at most 16 ms)\n",
+        published.size(), shown.size(), lost, doubled, worstLateMs);
   }
 }
 

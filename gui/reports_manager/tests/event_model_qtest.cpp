@@ -56,8 +56,6 @@ using Adjust = std::function<void(vul::Event&)>;
 
 }  // namespace
 
-
-
 class EventModelTest : public QObject {
   Q_OBJECT
 
@@ -88,35 +86,54 @@ class EventModelTest : public QObject {
     const oxa::types::variant_t fromTav(std::uint32_t{1});
     QTest::newRow("detection before file modification")
         << MakeEvent({{Field::FileModificationType, std::uint32_t{7}}, {Field::DetectName, Text(u"EICAR")}})
-        << "EICAR (reports-local database)" << "" << "reports-Application";
-    QTest::newRow("detection from the cloud") << MakeEvent({{Field::DetectName, Text(u"EICAR")}, {Field::DetectSource, fromTav}})
-                                              << "EICAR (reports-TAV/LTAV)" << "" << "reports-Application";
+        << "EICAR (reports-local database)"
+        << ""
+        << "reports-Application";
+    QTest::newRow("detection from the cloud")
+        << MakeEvent({{Field::DetectName, Text(u"EICAR")}, {Field::DetectSource, fromTav}})
+        << "EICAR (reports-TAV/LTAV)"
+        << ""
+        << "reports-Application";
     QTest::newRow("an empty detect name still counts")
-        << MakeEvent({{Field::DetectName, Text(u"")}}) << " (reports-local database)" << "" << "reports-Application";
+        << MakeEvent({{Field::DetectName, Text(u"")}}) << " (reports-local database)"
+        << ""
+        << "reports-Application";
     QTest::newRow("file modification") << MakeEvent({{Field::FileModificationType, std::uint32_t{7}}})
-                                       << "reports-Object created" << "" << "reports-Application";
+                                       << "reports-Object created"
+                                       << ""
+                                       << "reports-Application";
     QTest::newRow("empty file name, then the path")
-        << MakeEvent({{Field::FileName, Text(u"")}, {Field::Path, Text(u"/srv/data")}}) << "" << "/srv/data"
+        << MakeEvent({{Field::FileName, Text(u"")}, {Field::Path, Text(u"/srv/data")}}) << ""
+        << "/srv/data"
         << "reports-Application";
     QTest::newRow("module before update source")
         << MakeEvent({{Field::UpdateSource, Text(u"https://upd")}, {Field::ModuleName, Text(u"core.so")}}) << ""
-        << "core.so" << "reports-Application";
+        << "core.so"
+        << "reports-Application";
     QTest::newRow("control characters escaped") << MakeEvent({{Field::FileName, Text(u"/tmp/a\tb\nc\rd")}}) << ""
-                                                << "/tmp/a\\tb\\nc\\rd" << "reports-Application";
+                                                << "/tmp/a\\tb\\nc\\rd"
+                                                << "reports-Application";
     vul::Event byAlice = MakeEvent({}, vul::types::Initiator::User);
     byAlice.userInfo.emplace();
     byAlice.userInfo->userId = 1000;
     byAlice.userInfo->userName = oxa::types::string16_t(u"alice");
-    QTest::newRow("a user with the user part") << byAlice << "" << "" << "alice (1000)";
+    QTest::newRow("a user with the user part") << byAlice << ""
+                                               << ""
+                                               << "alice (1000)";
     QTest::newRow("a user named by the access fields")
         << MakeEvent({{Field::AccessUser, Text(u"bob")}, {Field::AccessUserId, std::uint32_t{1001}}},
                      vul::types::Initiator::User)
-        << "" << "" << "bob (1001)";
-    QTest::newRow("a user without either") << MakeEvent({}, vul::types::Initiator::User) << "" << ""
+        << ""
+        << ""
+        << "bob (1001)";
+    QTest::newRow("a user without either") << MakeEvent({}, vul::types::Initiator::User) << ""
+                                           << ""
                                            << "reports-User";
-    QTest::newRow("the scheduler") << MakeEvent({}, vul::types::Initiator::Scheduler) << "" << ""
+    QTest::newRow("the scheduler") << MakeEvent({}, vul::types::Initiator::Scheduler) << ""
+                                   << ""
                                    << "reports-Scheduler";
-    QTest::newRow("the fleet console") << MakeEvent({}, vul::types::Initiator::FleetConsole) << "" << ""
+    QTest::newRow("the fleet console") << MakeEvent({}, vul::types::Initiator::FleetConsole) << ""
+                                       << ""
                                        << "reports-Fleet Console";
   }
   void tableTexts() {

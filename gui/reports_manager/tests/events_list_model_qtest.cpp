@@ -41,7 +41,8 @@ vul::Event MakeEvent(std::int64_t id, std::uint64_t taskId = 13, int type = 6) {
 }
 
 vul::Event WithFile(vul::Event event, const char16_t* file) {
-  event.additionalData.push_back(vul::AdditionalField{Field::FileName, oxa::types::variant_t(oxa::types::string16_t(file))});
+  event.additionalData.push_back(
+      vul::AdditionalField{Field::FileName, oxa::types::variant_t(oxa::types::string16_t(file))});
   return event;
 }
 
@@ -52,10 +53,10 @@ struct Harness {
   Harness() : model(std::make_unique<EventsListModel>()) {
     QObject::disconnect(model.get(), &EventsListModel::loadBatch, nullptr, nullptr);
     requests = std::make_unique<QSignalSpy>(model.get(), &EventsListModel::loadBatch);
-    tester = std::make_unique<QAbstractItemModelTester>(model.get(),
-                                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QObject::connect(&loader, &vul::gui::BackgroundEventLoader::finished, model.get(),
-                     &EventsListModel::batchLoaded, Qt::DirectConnection);
+    tester =
+        std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QObject::connect(&loader, &vul::gui::BackgroundEventLoader::finished, model.get(), &EventsListModel::batchLoaded,
+                     Qt::DirectConnection);
   }
 
   QVariant Request(int n) const { return requests->at(n).at(0); }
@@ -140,9 +141,8 @@ class EventsListModelTest : public QObject {
     QVERIFY(!h.model->isDataLoading());
     QCOMPARE(h.requests->count(), 0);
     QCOMPARE(h.model->rowCount(), 0);
-    QCOMPARE(h.model->columns()->stringList(),
-             (QStringList{"", "reports-Date", "reports-Type", "reports-Initiator", "reports-Details",
-                          "reports-Description"}));
+    QCOMPARE(h.model->columns()->stringList(), (QStringList{"", "reports-Date", "reports-Type", "reports-Initiator",
+                                                            "reports-Details", "reports-Description"}));
     QVERIFY(h.model->eventModel());
     // The oldest event was asked for once, oldest first, one event.
     const std::vector<vul::QueryFilter> queries = m_storer->Queries();
@@ -380,9 +380,11 @@ class EventsListModelTest : public QObject {
     h.model->setEventSource(12);  // "Update", "Rollback"
     h.AnswerWith(h.LastRequest(), {});
     vul::Event update = MakeEvent(10);
-    update.additionalData.push_back(vul::AdditionalField{Field::TaskType, oxa::types::variant_t(oxa::types::string16_t(u"Rollback"))});
+    update.additionalData.push_back(
+        vul::AdditionalField{Field::TaskType, oxa::types::variant_t(oxa::types::string16_t(u"Rollback"))});
     vul::Event scan = MakeEvent(11);
-    scan.additionalData.push_back(vul::AdditionalField{Field::TaskType, oxa::types::variant_t(oxa::types::string8_t("ODS"))});
+    scan.additionalData.push_back(
+        vul::AdditionalField{Field::TaskType, oxa::types::variant_t(oxa::types::string8_t("ODS"))});
     h.model->processReceivedEvent(update);
     h.model->processReceivedEvent(scan);
     QCOMPARE(h.Ids(), (std::vector<std::int64_t>{10}));

@@ -44,9 +44,8 @@ class FakeEventStorer : public oxa::testing::TestObject<vul::IEventStorer> {
     for (const vul::Event& event : stored)
       if (Selects(query, event)) selected.push_back(event);
     const bool ascending = query.orderBy == oxa::types::string16_t(u"EventID ASC");
-    std::sort(selected.begin(), selected.end(), [&](const vul::Event& a, const vul::Event& b) {
-      return ascending ? a.id < b.id : a.id > b.id;
-    });
+    std::sort(selected.begin(), selected.end(),
+              [&](const vul::Event& a, const vul::Event& b) { return ascending ? a.id < b.id : a.id > b.id; });
     std::size_t taken = 0;
     for (std::size_t i = query.offset; i < selected.size() && taken < query.limit; ++i, ++taken)
       events.push_back(selected[i]);

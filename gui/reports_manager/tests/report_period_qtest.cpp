@@ -56,7 +56,7 @@ class PeriodTexts : public QTranslator {
 };
 
 const char* LabelName(PeriodRange::Label label) {
-  static const char* const names[] = {"Today",     "Yesterday", "Weekday", "ThisWeek", "WeeksAgo",
+  static const char* const names[] = {"Today",     "Yesterday", "Weekday",  "ThisWeek", "WeeksAgo",
                                       "ThisMonth", "MonthName", "ThisYear", "YearsAgo", "EntirePeriod"};
   return names[label];
 }
@@ -125,32 +125,44 @@ class ReportPeriodTest : public QObject {
     QTest::addColumn<QString>("to");
     const QString msk = "Europe/Moscow";
     const QString ber = "Europe/Berlin";
-    QTest::newRow("31 Jan + 1 month, leap") << msk << "months" << 1 << "2024-01-31 10:00" << "2024-02-29 10:00";
-    QTest::newRow("31 Jan + 1 month") << msk << "months" << 1 << "2023-01-31 10:00" << "2023-02-28 10:00";
+    QTest::newRow("31 Jan + 1 month, leap") << msk << "months" << 1 << "2024-01-31 10:00"
+                                            << "2024-02-29 10:00";
+    QTest::newRow("31 Jan + 1 month") << msk << "months" << 1 << "2023-01-31 10:00"
+                                      << "2023-02-28 10:00";
     QTest::newRow("30 Jan + 1 month stays in February") << msk << "months" << 1 << "2023-01-30 10:00"
                                                         << "2023-02-28 10:00";
     QTest::newRow("30 Apr - 1 month is the last of March") << msk << "months-back" << 1 << "2024-04-30 10:00"
                                                            << "2024-03-31 10:00";
-    QTest::newRow("15 Mar - 1 month") << msk << "months-back" << 1 << "2024-03-15 10:00" << "2024-02-15 10:00";
+    QTest::newRow("15 Mar - 1 month") << msk << "months-back" << 1 << "2024-03-15 10:00"
+                                      << "2024-02-15 10:00";
     QTest::newRow("30 Mar - 1 month reaches February") << msk << "months-back" << 1 << "2023-03-30 10:00"
                                                        << "2023-02-28 10:00";
     QTest::newRow("29 Mar - 1 month reaches February") << msk << "months-back" << 1 << "2023-03-29 10:00"
                                                        << "2023-02-28 10:00";
-    QTest::newRow("December + 1 month") << msk << "months" << 1 << "2024-12-15 10:00" << "2025-01-15 10:00";
-    QTest::newRow("January - 1 month") << msk << "months-back" << 1 << "2024-01-15 10:00" << "2023-12-15 10:00";
-    QTest::newRow("12 months back") << msk << "months-back" << 12 << "2024-03-15 10:00" << "2023-03-15 10:00";
-    QTest::newRow("0 months") << msk << "months" << 0 << "2024-03-15 10:00" << "2024-03-15 10:00";
-    QTest::newRow("10 Jun 2023 + 1 year") << msk << "years" << 1 << "2023-06-10 10:00" << "2024-06-10 10:00";
-    QTest::newRow("10 Mar 2025 - 1 year") << msk << "years-back" << 1 << "2025-03-10 10:00" << "2024-03-10 10:00";
+    QTest::newRow("December + 1 month") << msk << "months" << 1 << "2024-12-15 10:00"
+                                        << "2025-01-15 10:00";
+    QTest::newRow("January - 1 month") << msk << "months-back" << 1 << "2024-01-15 10:00"
+                                       << "2023-12-15 10:00";
+    QTest::newRow("12 months back") << msk << "months-back" << 12 << "2024-03-15 10:00"
+                                    << "2023-03-15 10:00";
+    QTest::newRow("0 months") << msk << "months" << 0 << "2024-03-15 10:00"
+                              << "2024-03-15 10:00";
+    QTest::newRow("10 Jun 2023 + 1 year") << msk << "years" << 1 << "2023-06-10 10:00"
+                                          << "2024-06-10 10:00";
+    QTest::newRow("10 Mar 2025 - 1 year") << msk << "years-back" << 1 << "2025-03-10 10:00"
+                                          << "2024-03-10 10:00";
     QTest::newRow("31 Dec of a leap year + 1 year") << msk << "years" << 1 << "2024-12-31 10:00"
                                                     << "2025-12-31 10:00";
     QTest::newRow("31 Dec of a leap year - 1 year") << msk << "years-back" << 1 << "2024-12-31 10:00"
                                                     << "2023-12-31 10:00";
-    QTest::newRow("29 Feb + 1 year") << msk << "years" << 1 << "2024-02-29 10:00" << "2025-02-28 10:00";
-    QTest::newRow("a day over the spring change") << ber << "days" << 1 << "2024-03-30 12:00" << "2024-03-31 12:00";
+    QTest::newRow("29 Feb + 1 year") << msk << "years" << 1 << "2024-02-29 10:00"
+                                     << "2025-02-28 10:00";
+    QTest::newRow("a day over the spring change") << ber << "days" << 1 << "2024-03-30 12:00"
+                                                  << "2024-03-31 12:00";
     QTest::newRow("a day back over the autumn change") << ber << "days" << -1 << "2024-10-28 00:00"
                                                        << "2024-10-27 00:00";
-    QTest::newRow("a week over the spring change") << ber << "days" << 7 << "2024-03-28 00:00" << "2024-04-04 00:00";
+    QTest::newRow("a week over the spring change") << ber << "days" << 7 << "2024-03-28 00:00"
+                                                   << "2024-04-04 00:00";
   }
   void calendarSteps() {
     QFETCH(QString, zone);
@@ -184,44 +196,72 @@ class ReportPeriodTest : public QObject {
     const QString ber = "Europe/Berlin";
     const QString nyc = "America/New_York";
     const QString now = "2024-03-06 15:00";  // a Wednesday
-    QTest::newRow("today") << msk << 1 << int(period::Day) << now << now << "2024-03-06 00:00" << "2024-03-07 00:00"
+    QTest::newRow("today") << msk << 1 << int(period::Day) << now << now << "2024-03-06 00:00"
+                           << "2024-03-07 00:00"
                            << "Today" << 3 << false;
     QTest::newRow("yesterday") << msk << 1 << int(period::Day) << "2024-03-05 15:00" << now << "2024-03-05 00:00"
-                               << "2024-03-06 00:00" << "Yesterday" << 2 << true;
-    QTest::newRow("two days back: the weekday") << msk << 1 << int(period::Day) << "2024-03-04 10:00" << now
-                                                << "2024-03-04 00:00" << "2024-03-05 00:00" << "Weekday" << 1 << true;
+                               << "2024-03-06 00:00"
+                               << "Yesterday" << 2 << true;
+    QTest::newRow("two days back: the weekday")
+        << msk << 1 << int(period::Day) << "2024-03-04 10:00" << now << "2024-03-04 00:00"
+        << "2024-03-05 00:00"
+        << "Weekday" << 1 << true;
     QTest::newRow("this week from Monday") << msk << 1 << int(period::Week) << now << now << "2024-03-04 00:00"
-                                           << "2024-03-11 00:00" << "ThisWeek" << 0 << false;
+                                           << "2024-03-11 00:00"
+                                           << "ThisWeek" << 0 << false;
     QTest::newRow("this week from Sunday") << msk << 0 << int(period::Week) << now << now << "2024-03-03 00:00"
-                                           << "2024-03-10 00:00" << "ThisWeek" << 0 << false;
+                                           << "2024-03-10 00:00"
+                                           << "ThisWeek" << 0 << false;
     QTest::newRow("3 weeks ago") << msk << 1 << int(period::Week) << "2024-02-14 12:00" << now << "2024-02-12 00:00"
-                                 << "2024-02-19 00:00" << "WeeksAgo" << 3 << true;
+                                 << "2024-02-19 00:00"
+                                 << "WeeksAgo" << 3 << true;
     QTest::newRow("this month") << msk << 1 << int(period::Month) << now << now << "2024-03-01 00:00"
-                                << "2024-04-01 00:00" << "ThisMonth" << 2 << false;
+                                << "2024-04-01 00:00"
+                                << "ThisMonth" << 2 << false;
     QTest::newRow("February by name") << msk << 1 << int(period::Month) << "2024-02-10 12:00" << now
-                                      << "2024-02-01 00:00" << "2024-03-01 00:00" << "MonthName" << 1 << true;
+                                      << "2024-02-01 00:00"
+                                      << "2024-03-01 00:00"
+                                      << "MonthName" << 1 << true;
     QTest::newRow("this year") << msk << 1 << int(period::Year) << now << now << "2024-01-01 00:00"
-                               << "2025-01-01 00:00" << "ThisYear" << 0 << false;
+                               << "2025-01-01 00:00"
+                               << "ThisYear" << 0 << false;
     QTest::newRow("2 years ago") << msk << 1 << int(period::Year) << "2022-07-01 12:00" << now << "2022-01-01 00:00"
-                                 << "2023-01-01 00:00" << "YearsAgo" << 2 << true;
+                                 << "2023-01-01 00:00"
+                                 << "YearsAgo" << 2 << true;
     QTest::newRow("last year, on 1 January") << msk << 1 << int(period::Year) << "2023-06-01 12:00"
-                                             << "2024-01-01 00:30" << "2023-01-01 00:00" << "2024-01-01 00:00"
+                                             << "2024-01-01 00:30"
+                                             << "2023-01-01 00:00"
+                                             << "2024-01-01 00:00"
                                              << "YearsAgo" << 1 << true;
-    QTest::newRow("a 23-hour day") << ber << 1 << int(period::Day) << "2024-03-31 12:00" << "2024-04-02 12:00"
-                                   << "2024-03-31 00:00" << "2024-04-01 00:00" << "Weekday" << 0 << true;
-    QTest::newRow("a 25-hour day") << nyc << 1 << int(period::Day) << "2024-11-03 12:00" << "2024-11-05 12:00"
-                                   << "2024-11-03 00:00" << "2024-11-04 00:00" << "Weekday" << 0 << true;
-    QTest::newRow("yesterday, 23.5 hours after a short day began")
-        << nyc << 1 << int(period::Day) << "2024-03-10 12:00" << "2024-03-11 00:30" << "2024-03-10 00:00"
-        << "2024-03-11 00:00" << "Yesterday" << 0 << true;
-    QTest::newRow("the week of the autumn change from Sunday")
-        << ber << 0 << int(period::Week) << "2024-10-30 12:00" << "2024-11-20 12:00" << "2024-10-27 00:00"
-        << "2024-11-03 00:00" << "WeeksAgo" << 3 << true;
-    QTest::newRow("the week of the spring change from Sunday")
-        << ber << 0 << int(period::Week) << "2024-04-03 12:00" << "2024-04-05 12:00" << "2024-03-31 00:00"
-        << "2024-04-07 00:00" << "ThisWeek" << 0 << false;
+    QTest::newRow("a 23-hour day") << ber << 1 << int(period::Day) << "2024-03-31 12:00"
+                                   << "2024-04-02 12:00"
+                                   << "2024-03-31 00:00"
+                                   << "2024-04-01 00:00"
+                                   << "Weekday" << 0 << true;
+    QTest::newRow("a 25-hour day") << nyc << 1 << int(period::Day) << "2024-11-03 12:00"
+                                   << "2024-11-05 12:00"
+                                   << "2024-11-03 00:00"
+                                   << "2024-11-04 00:00"
+                                   << "Weekday" << 0 << true;
+    QTest::newRow("yesterday, 23.5 hours after a short day began") << nyc << 1 << int(period::Day) << "2024-03-10 12:00"
+                                                                   << "2024-03-11 00:30"
+                                                                   << "2024-03-10 00:00"
+                                                                   << "2024-03-11 00:00"
+                                                                   << "Yesterday" << 0 << true;
+    QTest::newRow("the week of the autumn change from Sunday") << ber << 0 << int(period::Week) << "2024-10-30 12:00"
+                                                               << "2024-11-20 12:00"
+                                                               << "2024-10-27 00:00"
+                                                               << "2024-11-03 00:00"
+                                                               << "WeeksAgo" << 3 << true;
+    QTest::newRow("the week of the spring change from Sunday") << ber << 0 << int(period::Week) << "2024-04-03 12:00"
+                                                               << "2024-04-05 12:00"
+                                                               << "2024-03-31 00:00"
+                                                               << "2024-04-07 00:00"
+                                                               << "ThisWeek" << 0 << false;
     QTest::newRow("a month of the spring change") << nyc << 1 << int(period::Month) << "2024-03-20 12:00"
-                                                  << "2024-05-01 12:00" << "2024-03-01 00:00" << "2024-04-01 00:00"
+                                                  << "2024-05-01 12:00"
+                                                  << "2024-03-01 00:00"
+                                                  << "2024-04-01 00:00"
                                                   << "MonthName" << 2 << true;
   }
   void ranges() {
@@ -237,8 +277,8 @@ class ReportPeriodTest : public QObject {
     QFETCH(bool, canIncrease);
     SetZone(zone);
     const oxa::LocalDateTime nowTime = At(now);
-    const PeriodRange range = vul::gui::ComputePeriodRange(static_cast<period::Kind>(kind), At(reference), nowTime,
-                                                           nowTime, firstWeekday);
+    const PeriodRange range =
+        vul::gui::ComputePeriodRange(static_cast<period::Kind>(kind), At(reference), nowTime, nowTime, firstWeekday);
     QVERIFY(range.active);
     QCOMPARE(Local(range.start), start);
     QCOMPARE(Local(range.end), end);
@@ -253,8 +293,7 @@ class ReportPeriodTest : public QObject {
   void theOldestEventAllowsMovingBack() {
     SetZone("Europe/Moscow");
     const oxa::LocalDateTime now = At("2024-03-06 15:00");
-    const PeriodRange before =
-        vul::gui::ComputePeriodRange(period::Day, now, now, At("2024-03-05 23:59"), 1);
+    const PeriodRange before = vul::gui::ComputePeriodRange(period::Day, now, now, At("2024-03-05 23:59"), 1);
     QVERIFY(before.canBeDecreased);
     const PeriodRange within = vul::gui::ComputePeriodRange(period::Day, now, now, At("2024-03-06 00:00"), 1);
     QVERIFY(!within.canBeDecreased);
@@ -276,7 +315,8 @@ class ReportPeriodTest : public QObject {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("start");
-    QTest::newRow("month back from 30 March") << int(period::Month) << -1 << "2023-03-30 12:00" << "2023-02-01 00:00";
+    QTest::newRow("month back from 30 March") << int(period::Month) << -1 << "2023-03-30 12:00"
+                                              << "2023-02-01 00:00";
     QTest::newRow("month forward from 30 January") << int(period::Month) << 1 << "2023-01-30 12:00"
                                                    << "2023-02-01 00:00";
     QTest::newRow("year forward from 31 December 2024") << int(period::Year) << 1 << "2024-12-31 12:00"

@@ -96,8 +96,8 @@ class ReportsActionsTest : public QObject {
                                              << QStringList{"Date >= 100(6) AND", "Date < 200(6) AND"};
     QTest::newRow("date range, only to") << Compose([](ReportsActions& q) { q.AddDateRangeFilter(0, 200); })
                                          << QStringList{"Date < 200(6) AND"};
-    QTest::newRow("date range, only from") << Compose([](ReportsActions& q) { q.AddDateRangeFilter(100, 0); })
-                                           << QStringList{"Date >= 100(6) AND"};
+    QTest::newRow("date range, only from")
+        << Compose([](ReportsActions& q) { q.AddDateRangeFilter(100, 0); }) << QStringList{"Date >= 100(6) AND"};
     QTest::newRow("date range, none") << Compose([](ReportsActions& q) {
       q.AddDateRangeFilter(0, 0);
       q.AddDateRangeFilter(-5, -1);
@@ -111,9 +111,9 @@ class ReportsActionsTest : public QObject {
       q.AddTaskIDFilter(1);
       q.AddTaskIDFilter(2);
     }) << QStringList{"TaskId == 1(10) AND", "TaskId == 2(10) OR"};
-    QTest::newRow("a large id keeps its bits") << Compose([](ReportsActions& q) {
-      q.AddEventIDFilter(std::numeric_limits<std::int64_t>::max(), u"<");
-    }) << QStringList{"EventId < 9223372036854775807(6) AND"};
+    QTest::newRow("a large id keeps its bits")
+        << Compose([](ReportsActions& q) { q.AddEventIDFilter(std::numeric_limits<std::int64_t>::max(), u"<"); })
+        << QStringList{"EventId < 9223372036854775807(6) AND"};
   }
   void composesConditions() {
     QFETCH(Compose, compose);

@@ -200,42 +200,56 @@ struct Hostile {
 TEST_F(EventStoreTest, HostileRecordsAreRefusedAndNothingRuns) {
     for (int i = 0; i < 5; ++i) Put(MakeEvent(1, u"ODS", 13));
     const std::vector<Hostile> cases = {
-        {"unknown field", [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"Password", u"==", std::int64_t{1})); },
+        {"unknown field",
+         [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"Password", u"==", std::int64_t{1})); },
          "unknown field"},
-        {"field with SQL", [](vul::QueryFilter& q) {
+        {"field with SQL",
+         [](vul::QueryFilter& q) {
              q.conditions.push_back(Condition(u"id; DROP TABLE events; --", u"==", std::int64_t{1}));
-         }, "unknown field"},
-        {"relation with SQL", [](vul::QueryFilter& q) {
+         },
+         "unknown field"},
+        {"relation with SQL",
+         [](vul::QueryFilter& q) {
              q.conditions.push_back(Condition(u"EventId", u"= 1 OR 1 = 1 --", std::int64_t{1}));
-         }, "unknown relation"},
-        {"relation like", [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskType", u"LIKE", string16_t(u"%"))); },
+         },
          "unknown relation"},
-        {"number for a text field", [](vul::QueryFilter& q) {
-             q.conditions.push_back(Condition(u"TaskType", u"==", std::uint64_t{1}));
-         }, "wrong kind"},
-        {"text for a number field", [](vul::QueryFilter& q) {
-             q.conditions.push_back(Condition(u"EventId", u"<", string16_t(u"1 OR 1=1")));
-         }, "wrong kind"},
-        {"a flag", [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskId", u"==", true)); }, "wrong kind"},
-        {"a number beyond the ids", [](vul::QueryFilter& q) {
+        {"relation like",
+         [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskType", u"LIKE", string16_t(u"%"))); },
+         "unknown relation"},
+        {"number for a text field",
+         [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskType", u"==", std::uint64_t{1})); },
+         "wrong kind"},
+        {"text for a number field",
+         [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"EventId", u"<", string16_t(u"1 OR 1=1"))); },
+         "wrong kind"},
+        {"a flag", [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskId", u"==", true)); },
+         "wrong kind"},
+        {"a number beyond the ids",
+         [](vul::QueryFilter& q) {
              q.conditions.push_back(Condition(u"EventId", u"<", std::uint64_t{0x8000000000000000ull}));
-         }, "wrong kind"},
-        {"unknown logic", [](vul::QueryFilter& q) {
-             q.conditions.push_back(Condition(u"TaskId", u"==", std::uint64_t{13}, u"XOR"));
-         }, "unknown logic"},
-        {"OR first", [](vul::QueryFilter& q) {
-             q.conditions.push_back(Condition(u"TaskId", u"==", std::uint64_t{13}, u"OR"));
-         }, "same field"},
-        {"OR across fields", [](vul::QueryFilter& q) {
+         },
+         "wrong kind"},
+        {"unknown logic",
+         [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskId", u"==", std::uint64_t{13}, u"XOR")); },
+         "unknown logic"},
+        {"OR first",
+         [](vul::QueryFilter& q) { q.conditions.push_back(Condition(u"TaskId", u"==", std::uint64_t{13}, u"OR")); },
+         "same field"},
+        {"OR across fields",
+         [](vul::QueryFilter& q) {
              q.conditions.push_back(Condition(u"TaskId", u"==", std::uint64_t{13}));
              q.conditions.push_back(Condition(u"EventType", u"==", std::uint32_t{1}, u"OR"));
-         }, "same field"},
-        {"order with SQL", [](vul::QueryFilter& q) { q.orderBy = string16_t(u"id; DELETE FROM events"); }, "unknown order"},
+         },
+         "same field"},
+        {"order with SQL", [](vul::QueryFilter& q) { q.orderBy = string16_t(u"id; DELETE FROM events"); },
+         "unknown order"},
         {"order by another field", [](vul::QueryFilter& q) { q.orderBy = string16_t(u"Date DESC"); }, "unknown order"},
-        {"10^4 conditions", [](vul::QueryFilter& q) {
+        {"10^4 conditions",
+         [](vul::QueryFilter& q) {
              for (int i = 0; i < 10000; ++i)
                  q.conditions.push_back(Condition(u"EventType", u"==", std::uint32_t(i), i ? u"OR" : u"AND"));
-         }, "too many conditions"},
+         },
+         "too many conditions"},
     };
     for (const Hostile& hostile : cases) {
         vul::QueryFilter query = Newest();
@@ -315,7 +329,8 @@ protected:
         };
         const std::vector<vul::QueryCondition> task = {Condition(u"TaskId", u"==", std::uint64_t{13})};
         const std::vector<vul::QueryCondition> scans = {
-            Condition(u"TaskType", u"==", string16_t(u"ODS")), Condition(u"TaskType", u"==", string16_t(u"BootScan"), u"OR"),
+            Condition(u"TaskType", u"==", string16_t(u"ODS")),
+            Condition(u"TaskType", u"==", string16_t(u"BootScan"), u"OR"),
             Condition(u"TaskType", u"==", string16_t(u"MemoryScan"), u"OR"),
             Condition(u"TaskType", u"==", string16_t(u"ContainerScan"), u"OR")};
         const std::vector<vul::QueryCondition> audit = {Condition(u"EventType", u"==", std::uint32_t{1}),
@@ -455,7 +470,8 @@ TEST(EventFixture, CoversEverySourceWithAscendingDates) {
     EXPECT_EQ(previous, options.end);
     for (std::uint64_t id : {13, 11, 12, 14, 21, 15, 16, 17, 20, 1})
         EXPECT_NE(std::find(taskIds.begin(), taskIds.end(), id), taskIds.end()) << id;
-    for (const char16_t* type : {u"ODS", u"BootScan", u"MemoryScan", u"ContainerScan", u"Update", u"Rollback", u"ODFIM"})
+    for (const char16_t* type :
+         {u"ODS", u"BootScan", u"MemoryScan", u"ContainerScan", u"Update", u"Rollback", u"ODFIM"})
         EXPECT_NE(std::find(taskTypes.begin(), taskTypes.end(), std::u16string(type)), taskTypes.end());
     EXPECT_TRUE(audit);
 }
@@ -503,8 +519,9 @@ TEST(EventsWorld, TheWorldFileStoresAndGeneratesAndResetStartsOver) {
     EXPECT_EQ(reply["stored"].asUInt(), 100u);
     EXPECT_EQ(service.Control(Parse(R"({"cmd": "events-status"})"))["events"]["count"].asUInt(), 147u);
     EXPECT_EQ(service.Control(Parse(R"({"cmd": "status"})"))["world"]["events"]["lastId"].asInt(), 170);
-    for (const char* bad : {R"({"cmd": "events-generate", "count": -1})", R"({"cmd": "events-generate", "count": 1e12})",
-                            R"({"cmd": "events-generate", "days": "many"})"})
+    for (const char* bad :
+         {R"({"cmd": "events-generate", "count": -1})", R"({"cmd": "events-generate", "count": 1e12})",
+          R"({"cmd": "events-generate", "days": "many"})"})
         EXPECT_FALSE(service.Control(Parse(bad))["ok"].asBool()) << bad;
 
     ASSERT_TRUE(service.Control(Parse(R"({"cmd": "reset"})"))["ok"].asBool());
@@ -523,7 +540,8 @@ TEST(EventsWorld, PartsThatCannotBeUsedAreRefused) {
         std::string error;
         EventStore store;
         ASSERT_TRUE(store.Open(error));
-        const bool usable = ParseEventsWorld(world["events"], parsed, error) && ApplyEventsWorld(store, parsed, 0, error);
+        const bool usable =
+            ParseEventsWorld(world["events"], parsed, error) && ApplyEventsWorld(store, parsed, 0, error);
         EXPECT_FALSE(usable) << events;
         EXPECT_FALSE(error.empty()) << events;
     }

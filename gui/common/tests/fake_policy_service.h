@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "gui/common/product_connection.h"
 #include "gui/common/remote_client.h"
+#include "gui/common/tests/test_gui_app.h"
 #include "oxa/any_struct.h"
 #include "oxa/structure_descriptor.h"
 #include "oxa/testing/map_service_locator.h"
@@ -125,6 +127,13 @@ inline vul::gui::RemoteClientFactory MakeMapClientFactory(oxa::objptr_t<oxa::tes
   return [locator](oxa::IServiceLocator*) -> std::unique_ptr<vul::gui::IRemoteClient> {
     return std::make_unique<MapRemoteClient>(locator);
   };
+}
+
+// Installs in the test application a product connection whose service is the locator.
+inline void ConnectToMap(oxa::IServiceLocator* localSl, const vul::loader::StartupData& startupData,
+                         const oxa::objptr_t<oxa::testing::MapServiceLocator>& locator) {
+  TestGuiApp::Instance().SetProductConnection(
+      new vul::gui::ProductConnection(localSl, startupData, MakeMapClientFactory(locator)));
 }
 
 }  // namespace mivo_test

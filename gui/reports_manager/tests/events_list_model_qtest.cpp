@@ -125,8 +125,7 @@ class EventsListModelTest : public QObject {
     m_subscriber = mivo_test::FakeEventSubscriber::Create();
     m_remoteSl->Register<vul::IEventStorer>(m_storer.get());
     m_remoteSl->Register<vul::IEventSubscriber>(m_subscriber.get());
-    TestGuiApp::Instance().SetProductConnection(new vul::gui::ProductConnection(
-        TestGuiApp::Instance().locator.get(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
+    mivo_test::ConnectToMap(TestGuiApp::Instance().locator.get(), m_startupData, m_remoteSl);
     TestGuiApp::Instance().tracer->Clear();
   }
   void cleanup() { TestGuiApp::Instance().SetProductConnection(nullptr); }

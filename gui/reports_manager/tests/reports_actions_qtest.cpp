@@ -40,10 +40,7 @@ class ReportsActionsTest : public QObject {
   oxa::objptr_t<oxa::testing::MapServiceLocator> m_remoteSl;
   oxa::objptr_t<mivo_test::FakeEventStorer> m_storer;
 
-  void Connect() {
-    TestGuiApp::Instance().SetProductConnection(new vul::gui::ProductConnection(
-        TestGuiApp::Instance().locator.get(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
-  }
+  void Connect() { mivo_test::ConnectToMap(TestGuiApp::Instance().locator.get(), m_startupData, m_remoteSl); }
 
  private slots:
   void init() {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -12,7 +13,9 @@
 namespace oxa::remoting {
 
 namespace {
-constexpr int kSpinMicroseconds = 200;
+// Bounds of the caller's wait awake for its reply (see Call).
+constexpr std::int64_t kSpinMinNs = 20000;
+constexpr std::int64_t kSpinMaxNs = 200000;
 }
 
 ClientOptions ClientOptions::FromEnvironment() {
@@ -150,9 +153,15 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
         return written == errCallTimeout ? errCallTimeout : errConnectionLost;
     }
 
-    // Most answers come within a few tens of microseconds: waiting that long awake saves the
-    // thread a second wake-up after the reader's.
-    const Clock::time_point spinUntil = Clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+    // Most answers come within a few tens of microseconds. Waiting that long awake (yielding to
+    // whatever else wants the processor) spares this thread a sleep and a wake-up after the
+    // reader's, which costs more processor time than the wait itself and makes the call slower.
+    // Waiting awake for a slow answer is waste, though: the caller stays awake only about twice as
+    // long as the connection's quick answers have recently taken.
+    const Clock::time_point sent = Clock::now();
+    const std::int64_t spinNs = std::clamp<std::int64_t>(2 * m_quickReplyNs.load(std::memory_order_relaxed),
+                                                         kSpinMinNs, kSpinMaxNs);
+    const Clock::time_point spinUntil = sent + std::chrono::nanoseconds(spinNs);
     while (!pending->arrived.load(std::memory_order_acquire) && Clock::now() < spinUntil) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(m_callsMutex);
     if (!pending->done.wait_until(lock, deadline, [&] { return pending->finished; })) {
@@ -162,6 +171,13 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
         return errCallTimeout;
     }
     m_calls.erase(requestId);
+    lock.unlock();
+    // Answers slower than the longest wait awake say nothing about the quick ones.
+    const std::int64_t tookNs = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - sent).count();
+    if (tookNs < kSpinMaxNs) {
+        const std::int64_t quick = m_quickReplyNs.load(std::memory_order_relaxed);
+        m_quickReplyNs.store((3 * quick + tookNs) / 4, std::memory_order_relaxed);
+    }
     outs = std::move(pending->outs);
     return pending->result;
 }

@@ -108,6 +108,10 @@ private:
 
     std::mutex m_writeMutex;
 
+    // How long the connection's quick answers have recently taken (a running average), which bounds
+    // how long a caller waits awake.
+    std::atomic<std::int64_t> m_quickReplyNs{50000};
+
     std::mutex m_callsMutex;
     std::uint64_t m_nextRequestId = 1;
     std::map<std::uint64_t, std::shared_ptr<PendingCall>> m_calls;

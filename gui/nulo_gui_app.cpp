@@ -305,6 +305,10 @@ int NuloGuiApp::RunQtGui() {
     delete m_productConnection;
     m_productConnection = nullptr;
     m_productConnection = new ProductConnection(GetServiceLocator(), *m_startupData, nullptr);
+    // The link is checked once now, not first at the timer's first tick a second later: the window's
+    // first frame then shows the page for the link as it is (the home page when the service answers)
+    // instead of the no-connection page.
+    m_productConnection->onTimer();
 
     for (int i = 1; i < *m_argc; ++i) {
       if (m_argv[i] && std::string(m_argv[i]) == kTrayOnlyOption) m_trayOnly = true;

@@ -230,10 +230,15 @@ class NuloGuiAppRunTest : public QObject {
       ++next;
     }
     // The transport, then the application's tracer (the service manager's set-up asks for one of
-    // its own before); the product connection asks nothing before its first tick.
+    // its own before); then the product connection's first check, before the event loop runs,
+    // makes a remote client from the tracer and the connection factory and tries the start-up data's
+    // socket.
     const std::vector<std::string> ids = run.LookedUp();
-    QVERIFY(ids.size() >= 2);
-    QCOMPARE(std::vector<std::string>(ids.end() - 2, ids.end()), (std::vector<std::string>{"0xb807f8e2", "0x6ef3329b"}));
+    QVERIFY(ids.size() >= 4);
+    QCOMPARE(std::vector<std::string>(ids.end() - 4, ids.end()),
+             (std::vector<std::string>{"0xb807f8e2", "0x6ef3329b", "0x6ef3329b", "0x8003a97e"}));
+    QCOMPARE(run.Find("ConnectionFactory.CreateRemoteRpc")["args"]["address"].asString(),
+             std::string(g_startupData->controlSocketPath.c_str()));
 
     const Json::Value state = run.Find("StateReporter.StateChanged")["args"];
     QCOMPARE(state["state"].asUInt(), 1u);
@@ -355,7 +360,7 @@ class NuloGuiAppRunTest : public QObject {
                      }),
              0);
     QCOMPARE(seen["serviceConnection"].toString(), QString("vul::gui::ProductConnection"));
-    QVERIFY(!connected);  // not before the first check
+    QVERIFY(!connected);  // nothing listens at the start-up data's socket here
     QCOMPARE(seen["screenSaver"].toString(), QString("vul::tools::ScreenSaver"));
     QCOMPARE(seen["urlHelper"].toString(), QString("vul::tools::UrlHelper"));
     QCOMPARE(seen["mousePosition"].toString(), QString("vul::tools::CursorPosProvider"));

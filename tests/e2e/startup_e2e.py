@@ -10,6 +10,7 @@ WORK/tmp/stage/out outside; the traces are in WORK/var-log-orvane."""
 import json
 import os
 import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -99,6 +100,26 @@ class StartupTest(unittest.TestCase):
             self.assertIsNone(first.poll(), first.describe())
             self.assertEqual(first.stop(), 0, first.describe())
 
+    def test_first_frame_shows_the_home_page(self):
+        # Qt's scene-graph timing lines on standard error tell when a frame has been drawn; the
+        # program is stopped right after the first frame that drew a scene, so that the capture
+        # shows that frame and nothing later.
+        with Xvfb() as screen:
+            program = Program("gui", env=program_environment(screen.display, host_journal("gui"),
+                                                                QSG_RENDER_TIMING="1"))
+            self.programs.append(program)
+            wait_until(lambda: first_scene_frame(program.stderr()), "the first frame", alive=program)
+            os.kill(program.pid, signal.SIGSTOP)
+            try:
+                shot = screen.screenshot(os.path.join(OUT, "first-frame.png"))
+            finally:
+                os.kill(program.pid, signal.SIGCONT)
+            # The status area of the home page: the stand-in's world is protected well, which the
+            # page shows in green; the no-connection page shows the same area in red.
+            red, green, _ = pixel(shot, 100, 100)
+            self.assertGreater(green, red, f"the first frame shows the no-connection page (see {shot})")
+            self.assertEqual(program.stop(), 0, program.describe())
+
     def test_missing_host_library(self):
         os.remove(HOST_LIBRARY)
         with Xvfb() as screen:
@@ -145,6 +166,21 @@ class StartupTest(unittest.TestCase):
         self.assertEqual(position, len(EXPECTED_HOST_CALLS),
                          f"from {EXPECTED_HOST_CALLS[position] if position < len(EXPECTED_HOST_CALLS) else ''} on,"
                          f" the calls are missing or out of order; the journal holds:\n" + "\n".join(calls))
+
+
+def first_scene_frame(text):
+    """True when Qt's scene-graph timing lines in text show a frame that drew a scene: a "Frame
+    rendered" line after a "time in renderer" line (the windows that have nothing to draw yet report
+    frames too)."""
+    drawn = text.find("qt.scenegraph.time.renderer: time in renderer")
+    return drawn >= 0 and text.find("qt.scenegraph.time.renderloop: Frame rendered", drawn) >= 0
+
+
+def pixel(path, x, y):
+    """(red, green, blue) of one pixel of an image file, 0 to 255 each."""
+    text = subprocess.run(["convert", path, "-format", f"%[fx:int(255*p{{{x},{y}}}.r)] %[fx:int(255*p{{{x},{y}}}.g)] "
+                           f"%[fx:int(255*p{{{x},{y}}}.b)]", "info:"], check=True, capture_output=True, text=True).stdout
+    return tuple(int(v) for v in text.split())
 
 
 def matches(entry, call, args):

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a tree without sanitizers (build/bench, or MIVO_BENCH_BUILD) and runs the benchmarks,
-# which print their figures and judge nothing:
+# Builds a tree without sanitizers (build/bench, or MIVO_BENCH_BUILD; MIVO_JOBS build jobs, default
+# every processor) and runs the benchmarks, which print their figures and judge nothing:
 #
 #   scripts/bench.sh                      both benchmarks with their default options
 #   scripts/bench.sh remoting [OPTION...]  the remoting against a raw Unix socket
@@ -25,7 +25,7 @@ esac
 scripts/setup-deps.sh
 build=${MIVO_BENCH_BUILD:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIVO_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${MIVO_JOBS:-$(nproc)}"
 build=$(cd "$build" && pwd)
 
 if [ "$what" != startup ]; then

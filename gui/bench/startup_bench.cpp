@@ -75,7 +75,8 @@ std::string LoadAverage() {
 // change what a program does (traces stay off, as for a user who did not ask for them).
 std::vector<std::string> Environment(const std::string& display, bool renderTiming) {
     std::vector<std::string> env{"DISPLAY=" + display, "LANG=en_US.UTF-8", "QML_DISABLE_DISK_CACHE=1"};
-    for (const char* name : {"PATH", "HOME", "USER", "XDG_RUNTIME_DIR"})
+    for (const char* name : {"PATH", "HOME", "USER", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                             "XDG_DATA_HOME", "XDG_STATE_HOME"})
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     if (renderTiming) env.push_back("QSG_RENDER_TIMING=1");
     return env;

@@ -9,7 +9,7 @@
 #                                         (scripts/stage.sh) with the stand-in service and Xvfb
 #
 # The options are those of the benchmark (see the head of platform/service/bench/remoting_bench.cpp
-# and gui/bench/startup_bench.cpp). Figures taken while the machine is busy spread widely: every
+# and gui/bench/startup_bench_main.cpp). Figures taken while the machine is busy spread widely: every
 # ratio is the median of interleaved pairs, and the range of the pairs is printed beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -9,6 +9,7 @@
 # target from reaching another library's headers; this check does, at configure time.
 set(MIVO_LIBRARY_LAYERS
   oxa                         # framework runtime
+    mivo_bench_support        # the benchmarks' figures: interleaved pairs, process CPU
   | oxa_testing               # its test doubles
     platform_include          # declarations of the host library, the localization library, the remoting
   | vul_localization          # localization library (our stand-in)

@@ -159,8 +159,8 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
     // Waiting awake for a slow answer is waste, though: the caller stays awake only about twice as
     // long as the connection's quick answers have recently taken.
     const Clock::time_point sent = Clock::now();
-    const std::int64_t spinNs = std::clamp<std::int64_t>(2 * m_quickReplyNs.load(std::memory_order_relaxed),
-                                                         kSpinMinNs, kSpinMaxNs);
+    const std::int64_t spinNs =
+        std::clamp<std::int64_t>(2 * m_quickReplyNs.load(std::memory_order_relaxed), kSpinMinNs, kSpinMaxNs);
     const Clock::time_point spinUntil = sent + std::chrono::nanoseconds(spinNs);
     while (!pending->arrived.load(std::memory_order_acquire) && Clock::now() < spinUntil) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(m_callsMutex);

@@ -53,7 +53,7 @@ using mivo::bench::PairedFigure;
 using mivo::bench::Spread;
 
 constexpr std::uint32_t kRole = 2;
-constexpr std::size_t kCallFrame = wire::kHeaderSize;          // GetCurrentUserRole takes nothing
+constexpr std::size_t kCallFrame = wire::kHeaderSize;           // GetCurrentUserRole takes nothing
 constexpr std::size_t kReplyFrame = wire::kHeaderSize + 4 + 4;  // result code and the role
 constexpr std::size_t kBatchBytes = 256 * 1024;                 // as the service's delivery thread
 constexpr int kMemoryConnections = 50;
@@ -167,7 +167,8 @@ public:
 
 struct Paths {
     std::string remote, raw, stream;
-    explicit Paths(const std::string& dir) : remote(dir + "/remote.sock"), raw(dir + "/raw.sock"), stream(dir + "/stream.sock") {}
+    explicit Paths(const std::string& dir)
+        : remote(dir + "/remote.sock"), raw(dir + "/raw.sock"), stream(dir + "/stream.sock") {}
 };
 
 // The process that plays the protection service. It takes one-line commands on `control` and
@@ -264,8 +265,7 @@ private:
     }
     void Answer(const std::string& text) {
         const std::string line = text + "\n";
-        if (!SendExactly(m_control, reinterpret_cast<const std::uint8_t*>(line.data()), line.size()))
-            std::_Exit(1);
+        if (!SendExactly(m_control, reinterpret_cast<const std::uint8_t*>(line.data()), line.size())) std::_Exit(1);
     }
 
     int m_control;
@@ -461,10 +461,10 @@ void PrintComparison(const char* title, const char* unit, const Comparison& c, d
     row("remoting", &PairedFigure::Measured);
     std::printf("  remoting / raw:\n");
     std::printf("    wall          %s\n", (wallTarget > 0 ? mivo::bench::FormatRatioAgainst(c.wall.Ratio(), wallTarget)
-                                                           : mivo::bench::FormatRatio(c.wall.Ratio()))
+                                                          : mivo::bench::FormatRatio(c.wall.Ratio()))
                                               .c_str());
     std::printf("    CPU together  %s\n", (cpuTarget > 0 ? mivo::bench::FormatRatioAgainst(c.cpu.Ratio(), cpuTarget)
-                                                          : mivo::bench::FormatRatio(c.cpu.Ratio()))
+                                                         : mivo::bench::FormatRatio(c.cpu.Ratio()))
                                               .c_str());
     std::printf("    client CPU    %s\n", mivo::bench::FormatRatio(c.clientCpu.Ratio()).c_str());
     std::printf("    service CPU   %s\n", mivo::bench::FormatRatio(c.serviceCpu.Ratio()).c_str());
@@ -512,7 +512,8 @@ int main(int argc, char** argv) {
         UniqueFd raw;
         if (OXA_FAILED(ConnectUnix(paths.raw, raw))) Fail("cannot connect the raw socket");
         service.Must("raw");
-        const int clientThreadsRaw = mivo::bench::ThreadCount(), serviceThreadsRaw = mivo::bench::ThreadCount(servicePid);
+        const int clientThreadsRaw = mivo::bench::ThreadCount(),
+                  serviceThreadsRaw = mivo::bench::ThreadCount(servicePid);
 
         // The remoting connection, its proxies and the subscription.
         oxa::objptr_t<IConnectionFactory> factory;
@@ -553,15 +554,15 @@ int main(int argc, char** argv) {
                 if (provider->GetCurrentUserRole(role) != oxa::sOk || role != kRole) Fail("the remote call failed");
             }
         };
-        const Comparison roundTrip =
-            RunPairs(servicePid, pairs, calls, [&] { rawCalls(calls); }, [&] { remoteCalls(calls); });
+        const Comparison roundTrip = RunPairs(
+            servicePid, pairs, calls, [&] { rawCalls(calls); }, [&] { remoteCalls(calls); });
         PrintComparison("round trip of GetCurrentUserRole against a raw ping-pong", "call", roundTrip, 2.0, 1.5);
 
         // As many calls as take about half a second at the service's pace.
         const long slowCalls = std::max(20L, 500000 / slowUs);
         service.Must("delay " + std::to_string(slowUs));
-        const Comparison slowTrip =
-            RunPairs(servicePid, pairs, slowCalls, [&] { rawCalls(slowCalls); }, [&] { remoteCalls(slowCalls); });
+        const Comparison slowTrip = RunPairs(
+            servicePid, pairs, slowCalls, [&] { rawCalls(slowCalls); }, [&] { remoteCalls(slowCalls); });
         service.Must("delay 0");
         char slowTitle[160];
         std::snprintf(slowTitle, sizeof slowTitle, "the same, answered after %ld us", slowUs);

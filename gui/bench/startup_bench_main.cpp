@@ -115,19 +115,28 @@ struct Program {
 };
 
 // Milliseconds from the start to the first frame that drew a scene; the program is ended after it.
+// A start that draws nothing is tried once more (a busy machine can lose one); a second one ends
+// the benchmark with what the program wrote.
 double FirstFrameMs(const Program& program, const Screen& screen) {
-  BenchProcess process(program.argv, Environment(screen.Display(), true));
-  bool rendered = false;
-  const auto frame = process.WaitForLine(
-      [&](const std::string& line) {
-        if (line.find("qt.scenegraph.time.renderer: time in renderer") != std::string::npos) rendered = true;
-        return rendered && line.find("qt.scenegraph.time.renderloop: Frame rendered") != std::string::npos;
-      },
-      kStartBound);
-  if (!frame) Fail(std::string(program.name) + " drew no frame");
-  const double ms = std::chrono::duration<double, std::milli>(*frame - process.Started()).count();
-  process.Stop();
-  return ms;
+  std::vector<std::string> seen;
+  int status = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    BenchProcess process(program.argv, Environment(screen.Display(), true));
+    bool rendered = false;
+    seen.clear();
+    const auto frame = process.WaitForLine(
+        [&](const std::string& line) {
+          seen.push_back(line);
+          if (line.find("qt.scenegraph.time.renderer: time in renderer") != std::string::npos) rendered = true;
+          return rendered && line.find("qt.scenegraph.time.renderloop: Frame rendered") != std::string::npos;
+        },
+        kStartBound);
+    status = process.Stop();
+    if (frame) return std::chrono::duration<double, std::milli>(*frame - process.Started()).count();
+  }
+  std::string what = std::string(program.name) + " drew no frame (wait status " + std::to_string(status) + "); it wrote:";
+  for (std::size_t i = seen.size() > 20 ? seen.size() - 20 : 0; i < seen.size(); ++i) what += "\n  " + seen[i];
+  Fail(what);
 }
 
 struct Idle {
@@ -252,6 +261,8 @@ int main(int argc, char** argv) {
   std::printf("  mivo-gui, shown, active                         %6.3f\n", median(idleActive));
   std::printf("  mivo-gui, hidden (--tray-only)                  %6.3f\n", median(idleHidden));
   std::printf("  the repaint timer's share of mivo-gui shown     %6.3f\n", median(repaintCost));
+  std::printf("  mivo-gui shown less its repaint timer and the hidden cost  %6.3f (the minimal program: %.3f)\n",
+              median(idleMivo) - median(repaintCost) - median(idleHidden), median(idleMinimal));
   std::printf("  mivo-gui shown / (2 x minimal + its repaint timer + hidden): %s\n",
               mivo::bench::FormatRatioAgainst(idleAllowed.Ratio(), 1.0).c_str());
   std::printf("load average at the end %s\n", LoadAverage().c_str());

@@ -28,8 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +35,7 @@
 #include <vector>
 
 #include "gui/bench/bench_process.h"
+#include "platform/service/bench/bench_options.h"
 #include "platform/service/bench/paired_figures.h"
 #include "platform/service/bench/process_figures.h"
 
@@ -52,23 +51,6 @@ constexpr auto kStartBound = std::chrono::seconds(30);
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "start-up bench: %s\n", what.c_str());
   std::exit(1);
-}
-
-long Option(int argc, char** argv, const char* name, long fallback) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) {
-      const long value = std::atol(argv[i + 1]);
-      if (value <= 0) Fail(std::string(name) + " wants a positive number");
-      return value;
-    }
-  return fallback;
-}
-
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five;
-  in >> one >> five;
-  return one + " " + five;
 }
 
 // The environment of every run: the display and the locale, nothing else of the caller's that could
@@ -199,9 +181,9 @@ void RunRotated(int round, const std::vector<std::function<void()>>& steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = static_cast<int>(Option(argc, argv, "--rounds", 5));
-  const long idleSeconds = Option(argc, argv, "--idle-seconds", 5);
-  const long settleSeconds = Option(argc, argv, "--settle-seconds", 3);
+  const int rounds = static_cast<int>(mivo::bench::PositiveOption(argc, argv, "--rounds", 5));
+  const long idleSeconds = mivo::bench::PositiveOption(argc, argv, "--idle-seconds", 5);
+  const long settleSeconds = mivo::bench::PositiveOption(argc, argv, "--settle-seconds", 3);
   if (::access(kProgram, X_OK) != 0) Fail(std::string(kProgram) + " is not there: run this inside scripts/stage.sh");
 
   const Program minimal{"the minimal program", {MIVO_BENCH_MINIMAL_QUICK}};
@@ -211,7 +193,7 @@ int main(int argc, char** argv) {
   const Program hidden{"mivo-gui --tray-only", {kProgram, "--tray-only"}};
 
   std::printf("mivo-gui against a minimal Qt Quick program under Xvfb, %d rounds; load average %s\n", rounds,
-              LoadAverage().c_str());
+              mivo::bench::LoadAverage().c_str());
   std::fflush(stdout);
   Screen screen;
   // One unmeasured start of each first: the file caches hold the libraries afterwards.
@@ -265,6 +247,6 @@ int main(int argc, char** argv) {
               median(idleMivo) - median(repaintCost) - median(idleHidden), median(idleMinimal));
   std::printf("  mivo-gui shown / (2 x minimal + its repaint timer + hidden): %s\n",
               mivo::bench::FormatRatioAgainst(idleAllowed.Ratio(), 1.0).c_str());
-  std::printf("load average at the end %s\n", LoadAverage().c_str());
+  std::printf("load average at the end %s\n", mivo::bench::LoadAverage().c_str());
   return 0;
 }

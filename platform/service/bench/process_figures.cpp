@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <time.h>
 
+#include <fstream>
 #include <string>
 
 namespace mivo::bench {
@@ -25,6 +26,13 @@ int ThreadCount(pid_t pid) {
         if (entry->d_name[0] != '.') ++count;
     ::closedir(dir);
     return count;
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one + " " + five;
 }
 
 }  // namespace mivo::bench

@@ -25,9 +25,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -43,6 +41,7 @@
 #include "platform/remoting/server.h"
 #include "platform/remoting/unix_socket.h"
 #include "platform/remoting/wire.h"
+#include "platform/service/bench/bench_options.h"
 #include "platform/service/bench/paired_figures.h"
 #include "platform/service/bench/process_figures.h"
 
@@ -470,37 +469,20 @@ void PrintComparison(const char* title, const char* unit, const Comparison& c, d
     std::printf("    service CPU   %s\n", mivo::bench::FormatRatio(c.serviceCpu.Ratio()).c_str());
 }
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five;
-    in >> one >> five;
-    return one + " " + five;
-}
-
-long Option(int argc, char** argv, const char* name, long fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) {
-            const long value = std::atol(argv[i + 1]);
-            if (value <= 0) Fail(std::string(name) + " wants a positive number");
-            return value;
-        }
-    return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = static_cast<int>(Option(argc, argv, "--pairs", 15));
-    const long calls = Option(argc, argv, "--calls", 20000);
-    const long events = Option(argc, argv, "--events", 20000);
-    const long slowUs = Option(argc, argv, "--slow-us", 1000);
+    const int pairs = static_cast<int>(mivo::bench::PositiveOption(argc, argv, "--pairs", 15));
+    const long calls = mivo::bench::PositiveOption(argc, argv, "--calls", 20000);
+    const long events = mivo::bench::PositiveOption(argc, argv, "--events", 20000);
+    const long slowUs = mivo::bench::PositiveOption(argc, argv, "--slow-us", 1000);
 
     char pattern[] = "/tmp/mivo-remoting-bench-XXXXXX";
     if (!::mkdtemp(pattern)) Fail("no temporary folder");
     const std::string dir = pattern;
     const Paths paths(dir);
     std::printf("remoting against a raw AF_UNIX socket; service side in a process of its own; load average %s\n",
-                LoadAverage().c_str());
+                mivo::bench::LoadAverage().c_str());
 
     {
         // Before any thread of this process exists.
@@ -610,7 +592,7 @@ int main(int argc, char** argv) {
                     clientThreadsRemote - clientThreadsRaw, serviceThreadsRemote - serviceThreadsRaw);
         std::printf("  heap      remoting: client %.0f bytes, service %.0f bytes (%d connections, one call each)\n",
                     clientHeap, serviceHeap, kMemoryConnections);
-        std::printf("load average at the end %s\n", LoadAverage().c_str());
+        std::printf("load average at the end %s\n", mivo::bench::LoadAverage().c_str());
 
         subscriber->Unsubscribe(receiver.get());
         subscriber.reset();

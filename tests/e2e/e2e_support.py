@@ -167,8 +167,9 @@ class Program:
 
     def connected_to_service(self):
         """True once the stand-in service has answered this process's role query: the product
-        connection exists and its timer has run, so the signal handlers are in place and the Qt
-        event loop turns."""
+        connection has made its first check, which the run sequence makes before the window loads,
+        so the signal handlers are in place (a signal that comes before the Qt event loop turns
+        waits for it in the handlers' pipe)."""
         return any(entry.get("pid") == self.pid and entry.get("call") == "IProductInfoProvider.GetCurrentUserRole"
                    for entry in read_json_lines(SERVICE_JOURNAL))
 

@@ -5,6 +5,9 @@
 // "appInfo") and then announces each listed event type (an event without fields, as the service
 // sends BasesApplied or ApplicationSettingsChanged); "event": 28 announces one. Either part may be
 // left out. The answer counts the receivers reached ("delivered").
+//   {"cmd":"apply-bases","releaseDate":133444736000000000}
+// is what the service does when it applies new databases: they are up to date, released at the date
+// given (100-ns ticks since 1601; default now) and updated now, and event 28 BasesApplied goes out.
 #pragma once
 
 #include <optional>

@@ -181,6 +181,56 @@ void FakePopupEventsModel::ResubscribeToProduct() {
     emit countsChanged();
 }
 
+int FakeSettingsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant FakeSettingsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const QByteArray name = roleNames().value(role);
+    return name.isEmpty() ? QVariant() : m_rows.at(index.row()).toMap().value(QString::fromLatin1(name));
+}
+
+QHash<int, QByteArray> FakeSettingsModel::roleNames() const {
+    return {{settingId, "settingId"},       {settingName, "settingName"},
+            {settingDescription, "settingDescription"}, {settingStatus, "settingStatus"},
+            {availabilityStatus, "availabilityStatus"}, {settingLock, "settingLock"}};
+}
+
+void FakeSettingsModel::setRows(const QVariantList& rows) {
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+void FakeSettingsModel::Call(const QString& call) {
+    m_calls.append(call);
+    emit changed();
+}
+
+void FakeSettingsModel::changeTAVState(TavMode mode) {
+    Call(QStringLiteral("changeTAVState %1").arg(int(mode)));
+}
+
+void FakeSettingsModel::startTask(qulonglong id) {
+    Call(QStringLiteral("startTask %1").arg(id));
+}
+
+void FakeSettingsModel::stopTask(qulonglong id) {
+    Call(QStringLiteral("stopTask %1").arg(id));
+}
+
+void FakeSupportInfoModel::setSelectedTraceLevel(TraceLevels traceLevel) {
+    m_calls.append(QStringLiteral("setSelectedTraceLevel %1").arg(int(traceLevel)));
+    emit changed();
+}
+
+void FakeSupportInfoModel::toggleTraceLevel() {
+    m_calls.append(QStringLiteral("toggleTraceLevel"));
+    emit changed();
+}
+
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -290,6 +340,8 @@ void RegisterTypes() {
     qmlRegisterType<FakeAppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
     qmlRegisterType<FakePopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");
     qmlRegisterType<FakeProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
+    qmlRegisterType<FakeSettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");
+    qmlRegisterType<FakeSupportInfoModel>("ov.qt.application.supportInfo", 1, 0, "SupportInfoModel");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");

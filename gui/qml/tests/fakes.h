@@ -211,6 +211,121 @@ private:
     int m_eraseCount = 0;
 };
 
+// The settings model as the settings page sees it: the tests set the rows and the properties, and
+// read the page's requests in `calls` ("startTask 12", "changeTAVState 1").
+class FakeSettingsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(QString tavEulaText MEMBER m_tavEulaText NOTIFY changed)
+    Q_PROPERTY(QString moreInfoLink MEMBER m_moreInfoLink NOTIFY changed)
+    Q_PROPERTY(bool isTAVUnderPolicy MEMBER m_isTAVUnderPolicy NOTIFY changed)
+    Q_PROPERTY(TavMode currentTavMode MEMBER m_currentTavMode NOTIFY changed)
+    Q_PROPERTY(QStringList calls MEMBER m_calls NOTIFY changed)
+
+public:
+    enum SettingsRoles {
+        settingId = Qt::UserRole + 1,
+        settingName,
+        settingDescription,
+        settingStatus,
+        availabilityStatus,
+        settingLock
+    };
+    Q_ENUM(SettingsRoles)
+    enum ComponentState {
+        ComponentStateEnabled = 0,
+        ComponentStateDisabled = 1,
+        ComponentStateStarting = 2,
+        ComponentStateStopping = 3,
+        ComponentStateUnknown = 4
+    };
+    Q_ENUM(ComponentState)
+    enum Availability {
+        UnknownIssue = 0,
+        Available = 1,
+        BasesNotLoaded = 4,
+        InterceptorConfigureError = 5,
+        InterceptorDriverError = 6,
+        NetworkServicesError = 7,
+        NetworkInterceptorError = 8,
+        NotCertified = 9
+    };
+    Q_ENUM(Availability)
+    enum TavMode { TavModeNone = 0, TavModeExtended = 1, TavModeBasic = 2 };
+    Q_ENUM(TavMode)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Each row: {settingId, settingName, settingDescription, settingStatus, availabilityStatus,
+    // settingLock}; replaces the rows.
+    Q_INVOKABLE void setRows(const QVariantList& rows);
+
+public slots:
+    void changeTAVState(TavMode mode);
+    void startTask(qulonglong id);
+    void stopTask(qulonglong id);
+
+signals:
+    void changed();
+
+private:
+    void Call(const QString& call);
+    QVariantList m_rows;
+    QString m_tavEulaText = QStringLiteral("The statement.");
+    QString m_moreInfoLink = QStringLiteral("tav_marketing");
+    bool m_isTAVUnderPolicy = false;
+    TavMode m_currentTavMode = TavModeNone;
+    QStringList m_calls;
+};
+
+// The support model as the support pages see it; every property is writable by the tests, and the
+// pages' requests land in `calls` ("setSelectedTraceLevel 2", "toggleTraceLevel").
+class FakeSupportInfoModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString avBasesDate MEMBER m_avBasesDate NOTIFY changed)
+    Q_PROPERTY(QString osInfo MEMBER m_osInfo NOTIFY changed)
+    Q_PROPERTY(QString kbLink MEMBER m_kbLink NOTIFY changed)
+    Q_PROPERTY(QString supportLink MEMBER m_supportLink NOTIFY changed)
+    Q_PROPERTY(QString tracingTraceFolder MEMBER m_tracingTraceFolder NOTIFY changed)
+    Q_PROPERTY(bool settingsChanging MEMBER m_settingsChanging NOTIFY changed)
+    Q_PROPERTY(TraceLevels productTraceLevel MEMBER m_productTraceLevel NOTIFY changed)
+    Q_PROPERTY(bool productTracesTurnedOn MEMBER m_productTracesTurnedOn NOTIFY changed)
+    Q_PROPERTY(bool appSettingsAreAccessible MEMBER m_appSettingsAreAccessible NOTIFY changed)
+    Q_PROPERTY(PolicyType policyType MEMBER m_policyType NOTIFY changed)
+    Q_PROPERTY(QStringList calls MEMBER m_calls NOTIFY changed)
+
+public:
+    enum TraceLevels { TraceLevelNotDetailed = 1, TraceLevelDetailed = 2, TraceLevelMediumDetailed = 3 };
+    Q_ENUM(TraceLevels)
+    enum PolicyType { NoPolicy = 0, OrvaneFleetConsole = 1 };
+    Q_ENUM(PolicyType)
+
+    using QObject::QObject;
+
+public slots:
+    void setSelectedTraceLevel(TraceLevels traceLevel);
+    void toggleTraceLevel();
+
+signals:
+    void changed();
+
+private:
+    QString m_avBasesDate = QStringLiteral("11/14/2023 10:13 PM");
+    QString m_osInfo = QStringLiteral("Debian GNU/Linux 12 (bookworm) (6.1.0)");
+    QString m_kbLink = QStringLiteral("knowledge_base");
+    QString m_supportLink = QStringLiteral("support");
+    QString m_tracingTraceFolder = QStringLiteral("/var/log/orvane/mivo-user/1000/");
+    bool m_settingsChanging = false;
+    TraceLevels m_productTraceLevel = TraceLevelNotDetailed;
+    bool m_productTracesTurnedOn = false;
+    bool m_appSettingsAreAccessible = true;
+    PolicyType m_policyType = NoPolicy;
+    QStringList m_calls;
+};
+
 class FakeUserRole : public QObject {
     Q_OBJECT
 

@@ -233,10 +233,11 @@ Page {
                 enabled: settingsPage.isAdmin
                 implicitHeight: rowLine.height
 
+                // 20 px from the row's edges, the delegate's padding included.
                 Row {
                     id: rowLine
-                    x: 20
-                    width: parent.width - 40
+                    x: 20 - rowItem.leftPadding
+                    width: componentList.width - 40
                     spacing: 8
 
                     Column {

@@ -92,6 +92,10 @@ Page {
             selectByMouse: true
             selectByKeyboard: true
             padding: 0
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
             background: null
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

@@ -163,12 +163,17 @@ ApplicationWindow {
                 anchors.fill: parent
                 anchors.margins: 1
                 clip: true
+                contentWidth: width
+                contentHeight: statement.height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: OVScrollBar {}
+                ScrollBar.vertical: OVScrollBar { id: statementScroll }
 
-                TextArea.flickable: TextArea {
+                TextArea {
                     id: statement
+                    // The scroll bar keeps a strip of its own at the right.
+                    width: statementFlick.width - statementScroll.width
+                    height: Math.max(implicitHeight, statementFlick.height)
                     objectName: "statementText"
                     readOnly: true
                     selectByMouse: true

@@ -38,7 +38,10 @@ const MessageMap& ResultMessageIds() {
   static const MessageMap map = [] {
     MessageMap built;
     const std::pair<std::uint32_t, Msg> rows[] = {
-        {0xa04c0001u, 28}, {0x204c0001u, 28}, {0xa0460003u, 454}, {0xa04c001eu, 664},
+        {0xa04c0001u, 28},
+        {0x204c0001u, 28},
+        {0xa0460003u, 454},
+        {0xa04c001eu, 664},
         {0xad280008u, msg::kAppSettingsChangeRejected},
     };
     for (const auto& [code, id] : rows) built.emplace(OXA_RESULT(code), id);
@@ -74,8 +77,9 @@ ProductSettingsActions::ProductSettingsActions(oxa::IServiceLocator* localSl) : 
 }
 
 result_t ProductSettingsActions::GetAppInfo(oxa::IServiceLocator* remoteSl, vul::AppInfo& appInfo) {
-  OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::ProductSettingsActions::GetAppInfo(oxa::IServiceLocator*, "
-                              "vul::AppInfo&)");
+  OXA_TRACE_INFO(GetTracer(),
+                 "result_t vul::gui::ProductSettingsActions::GetAppInfo(oxa::IServiceLocator*, "
+                 "vul::AppInfo&)");
   // The same read as the protection state's, with its traces.
   return ProtectionStateInfoProvider(m_localSl.get()).GetAppInfo(remoteSl, appInfo);
 }
@@ -102,8 +106,9 @@ result_t ProductSettingsActions::GetAvBasesDate(oxa::IServiceLocator* remoteSl, 
 }
 
 result_t ProductSettingsActions::GetAppSettings(oxa::IServiceLocator* remoteSl, vul::settings::AppSettings& settings) {
-  OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::ProductSettingsActions::GetAppSettings(oxa::IServiceLocator*, "
-                              "vul::settings::AppSettings&)");
+  OXA_TRACE_INFO(GetTracer(),
+                 "result_t vul::gui::ProductSettingsActions::GetAppSettings(oxa::IServiceLocator*, "
+                 "vul::settings::AppSettings&)");
   try {
     oxa::objptr_t<vul::IAppSettingsHandler> appSettingsHandler;
     result_t result = oxa::GetInterfaceFrom(remoteSl, appSettingsHandler);
@@ -130,8 +135,9 @@ result_t ProductSettingsActions::GetAppSettings(oxa::IServiceLocator* remoteSl, 
 
 result_t ProductSettingsActions::SetAppSettings(oxa::IServiceLocator* remoteSl,
                                                 vul::settings::SettingsChangeList&& settings) {
-  OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::ProductSettingsActions::SetAppSettings(oxa::IServiceLocator*, "
-                              "vul::settings::SettingsChangeList&&)");
+  OXA_TRACE_INFO(GetTracer(),
+                 "result_t vul::gui::ProductSettingsActions::SetAppSettings(oxa::IServiceLocator*, "
+                 "vul::settings::SettingsChangeList&&)");
   try {
     oxa::objptr_t<vul::remote_actions::IAction> action;
     vul::remote_actions::CreateSetAppSettings(action, m_localSl.get(), "", false, std::move(settings), false);

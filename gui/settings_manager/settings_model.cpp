@@ -172,13 +172,13 @@ void SettingsModel::Subscribe() {
     oxa::objptr_t<EventsProcessor> processor;
     if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(NuloGuiApp::GetInstance()->GetServiceLocator(), processor)) ||
         !processor) {
-      OXA_TRACE_ERROR(GetTracer(), "Subscribe" << "Cannot create EventsProcessor instance");
+      OXA_TRACE_ERROR(GetTracer(), "Subscribe"
+                                       << "Cannot create EventsProcessor instance");
       return;
     }
     m_eventsProcessor = processor;
     vul::EventFilter filter;
-    for (const auto& entry : HandlerTable())
-      filter.AddEventType(static_cast<vul::types::EventName::Type>(entry.first));
+    for (const auto& entry : HandlerTable()) filter.AddEventType(static_cast<vul::types::EventName::Type>(entry.first));
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
     m_eventsProcessor->Subscribe(remoteSl.get(), oxa::types::string16_t(u"SettingsModel"), filter,
                                  [this](const vul::Event& event) { return QueueEvent(event); });
@@ -226,7 +226,8 @@ QVariant SettingsModel::GetInfoByRole(const OneSettingInfo& row, int role) {
   OXA_TRACE_VERBOSE(GetTracer(), "GetInfoByRole(" << role << ")");
   const auto getter = Getters().find(role);
   if (getter == Getters().end()) {
-    OXA_TRACE_ERROR(GetTracer(), "GetInfoByRole" << ": unknown role " << role);
+    OXA_TRACE_ERROR(GetTracer(), "GetInfoByRole"
+                                     << ": unknown role " << role);
     return QVariant();
   }
   return getter->second(row);
@@ -245,7 +246,8 @@ std::string SettingsModel::ReadTavEulaText(const std::string& folder, const std:
 
 result_t SettingsModel::QueueEvent(const vul::Event& event) {
   // The copy goes to the GUI thread; with the model gone, the posted call goes with it.
-  QMetaObject::invokeMethod(this, [this, event] { OnEvent(event); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, event] { OnEvent(event); }, Qt::QueuedConnection);
   return oxa::sOk;
 }
 
@@ -258,7 +260,8 @@ result_t SettingsModel::OnEvent(const vul::Event& event) {
       OXA_THROW_RESULT(oxa::errUnspecified, "Unexpected event type " << static_cast<int>(event.type));
     return (this->*(handler->second))(event);
   } catch (const std::exception& e) {
-    OXA_TRACE_ERROR(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)" << ": " << e.what());
+    OXA_TRACE_ERROR(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)"
+                                     << ": " << e.what());
   } catch (...) {
     OXA_TRACE_ERROR(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)"
                                      << ": unspecified error");
@@ -298,7 +301,8 @@ void SettingsModel::ForceCheckPolicy() {
 }
 
 void SettingsModel::UpdateSettingsList(std::int64_t taskId) {
-  OXA_TRACE_INFO(GetTracer(), "void vul::gui::SettingsModel::UpdateSettingsList(int64_t)" << "(" << taskId << ")");
+  OXA_TRACE_INFO(GetTracer(), "void vul::gui::SettingsModel::UpdateSettingsList(int64_t)"
+                                  << "(" << taskId << ")");
   oxa::objptr_t<oxa::IServiceLocator> remoteSl;
   try {
     Descriptions();
@@ -313,7 +317,8 @@ void SettingsModel::UpdateSettingsList(std::int64_t taskId) {
       if (read == oxa::sOk) {
         for (unsigned long id : ids) SeenComponents().insert(id);
       } else {
-        OXA_TRACE_ERROR(GetTracer(), "Error while taking list of components" << ", the components seen are kept");
+        OXA_TRACE_ERROR(GetTracer(), "Error while taking list of components"
+                                         << ", the components seen are kept");
       }
       beginResetModel();
       for (const Component& component : kComponents) {
@@ -450,7 +455,8 @@ void SettingsModel::UpdateTavPolicyInfo() {
 }
 
 void SettingsModel::changeTAVState(TavMode mode) {
-  OXA_TRACE_INFO(GetTracer(), "changeTAVState" << "(" << static_cast<int>(mode) << ")");
+  OXA_TRACE_INFO(GetTracer(), "changeTAVState"
+                                  << "(" << static_cast<int>(mode) << ")");
   try {
     if (mode != TavModeNone && m_tavEulaText.isEmpty())
       OXA_THROW_RESULT(oxa::errAccessDenied, "the statement could not be read, so it cannot be accepted");
@@ -464,7 +470,8 @@ void SettingsModel::changeTAVState(TavMode mode) {
 }
 
 void SettingsModel::startTask(qulonglong id) {
-  OXA_TRACE_INFO(GetTracer(), "startTask" << " " << static_cast<unsigned long long>(id));
+  OXA_TRACE_INFO(GetTracer(), "startTask"
+                                  << " " << static_cast<unsigned long long>(id));
   try {
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
     OXA_CHECK_RESULT_THROW(m_actions->StartTask(remoteSl.get(), vul::tools::ToString(id)), "Cannot start task");
@@ -475,7 +482,8 @@ void SettingsModel::startTask(qulonglong id) {
 }
 
 void SettingsModel::stopTask(qulonglong id) {
-  OXA_TRACE_INFO(GetTracer(), "stopTask" << " " << static_cast<unsigned long long>(id));
+  OXA_TRACE_INFO(GetTracer(), "stopTask"
+                                  << " " << static_cast<unsigned long long>(id));
   try {
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
     OXA_CHECK_RESULT_THROW(m_actions->StopTask(remoteSl.get(), vul::tools::ToString(id)), "Cannot stop task");

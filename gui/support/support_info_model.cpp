@@ -94,13 +94,13 @@ void SupportInfoModel::Subscribe() {
     oxa::objptr_t<EventsProcessor> processor;
     if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(NuloGuiApp::GetInstance()->GetServiceLocator(), processor)) ||
         !processor) {
-      OXA_TRACE_ERROR(GetTracer(), "SupportInfoModel" << "Cannot create EventsProcessor instance");
+      OXA_TRACE_ERROR(GetTracer(), "SupportInfoModel"
+                                       << "Cannot create EventsProcessor instance");
       return;
     }
     m_eventsProcessor = processor;
     vul::EventFilter filter;
-    for (const auto& entry : HandlerTable())
-      filter.AddEventType(static_cast<vul::types::EventName::Type>(entry.first));
+    for (const auto& entry : HandlerTable()) filter.AddEventType(static_cast<vul::types::EventName::Type>(entry.first));
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
     m_eventsProcessor->Subscribe(remoteSl.get(), oxa::types::string16_t(u"SupportInfoModel"), filter,
                                  [this](const vul::Event& event) { return QueueEvent(event); });
@@ -150,8 +150,8 @@ void SupportInfoModel::SetProductTraceInfo() {
     // Only a good read says the user may read them, and only a refusal says the user may not; any
     // other failure (1 among them: an empty or foreign structure) tells nothing and changes nothing.
     if (result == oxa::errAccessDenied) SetAppSettingsAreAccessible(false);
-    if (result != oxa::sOk) OXA_THROW_RESULT(OXA_FAILED(result) ? result : oxa::errUnspecified,
-                                             "Failed to get application settings");
+    if (result != oxa::sOk)
+      OXA_THROW_RESULT(OXA_FAILED(result) ? result : oxa::errUnspecified, "Failed to get application settings");
     SetAppSettingsAreAccessible(true);
     if (settings.traceLevel != 0) {
       SetSharedTraceLevel(static_cast<TraceLevels>(settings.traceLevel));
@@ -200,7 +200,8 @@ void SupportInfoModel::SendTraceLevel(std::uint32_t level) {
 
 result_t SupportInfoModel::QueueEvent(const vul::Event& event) {
   // The copy goes to the GUI thread; with the model gone, the posted call goes with it.
-  QMetaObject::invokeMethod(this, [this, event] { OnEvent(event); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, event] { OnEvent(event); }, Qt::QueuedConnection);
   return oxa::sOk;
 }
 

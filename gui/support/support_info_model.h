@@ -34,8 +34,8 @@ class SupportInfoModel : public QObject {
   Q_PROPERTY(QString supportLink READ supportLink NOTIFY supportLinkChanged)
   Q_PROPERTY(QString tracingTraceFolder READ tracingTraceFolder NOTIFY tracingTraceFolderChanged)
   Q_PROPERTY(bool settingsChanging READ settingsChanging NOTIFY settingsChangingChanged)
-  Q_PROPERTY(TraceLevels productTraceLevel READ productTraceLevel WRITE setProductTraceLevel
-                 NOTIFY productTraceLevelChanged)
+  Q_PROPERTY(
+      TraceLevels productTraceLevel READ productTraceLevel WRITE setProductTraceLevel NOTIFY productTraceLevelChanged)
   Q_PROPERTY(bool productTracesTurnedOn READ productTracesTurnedOn NOTIFY productTracesTurnedOnChanged)
   Q_PROPERTY(bool appSettingsAreAccessible READ appSettingsAreAccessible NOTIFY appSettingsAreAccessibleChanged)
   Q_PROPERTY(PolicyType policyType READ policyType NOTIFY policyTypeChanged)

@@ -14,9 +14,8 @@ class GuiThreadWatch : public QObject {
  public:
   GuiThreadWatch() {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-      longestMs = std::max(longestMs, m_sinceTick.restart() - kIntervalMs);
-    });
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { longestMs = std::max(longestMs, m_sinceTick.restart() - kIntervalMs); });
     m_sinceTick.start();
     m_timer.start(kIntervalMs);
   }

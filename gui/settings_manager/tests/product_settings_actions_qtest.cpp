@@ -182,8 +182,10 @@ class ProductSettingsActionsTest : public QObject {
     vul::settings::AppSettings read;
     read.traceLevel = 1;
     const result_t got = Actions().GetAppSettings(m_remoteSl.get(), read);
-    if (handler) QCOMPARE(got, OXA_RESULT(result));
-    else QVERIFY(OXA_FAILED(got));
+    if (handler)
+      QCOMPARE(got, OXA_RESULT(result));
+    else
+      QVERIFY(OXA_FAILED(got));
     QCOMPARE(read.traceLevel, 1);
   }
 };

@@ -196,12 +196,12 @@ class SettingsModelTest : public QObject {
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("lock");
     QTest::addColumn<bool>("taskRead");
-    QTest::newRow("available: the task decides") << 1 << int(Model::Available) << int(Model::ComponentStateDisabled)
-                                                 << false << true;
-    QTest::newRow("databases not loaded") << 4 << int(Model::BasesNotLoaded) << int(Model::ComponentStateDisabled)
-                                          << true << false;
-    QTest::newRow("a container environment") << 10 << int(Model::NotCertified) << int(Model::ComponentStateDisabled)
-                                             << true << false;
+    QTest::newRow("available: the task decides")
+        << 1 << int(Model::Available) << int(Model::ComponentStateDisabled) << false << true;
+    QTest::newRow("databases not loaded")
+        << 4 << int(Model::BasesNotLoaded) << int(Model::ComponentStateDisabled) << true << false;
+    QTest::newRow("a container environment")
+        << 10 << int(Model::NotCertified) << int(Model::ComponentStateDisabled) << true << false;
     for (int value = 5; value <= 9; ++value)
       QTest::addRow("issue %d", value) << value << value << int(Model::ComponentStateDisabled) << true << false;
     QTest::newRow("unknown issue") << 0 << 0 << int(Model::ComponentStateDisabled) << true << false;
@@ -336,7 +336,10 @@ class SettingsModelTest : public QObject {
   // it have seen; so does the next one.
   void aFailedReadKeepsTheComponentsSeen() {
     Offer({1, 12});
-    { auto first = Make(); QCOMPARE(first->rowCount(), 2); }
+    {
+      auto first = Make();
+      QCOMPARE(first->rowCount(), 2);
+    }
     m_taskManager->listAnswer = oxa::errUnexpected;
     auto second = Make();
     QCOMPARE(Ids(*second), QList<qulonglong>({1, 12}));
@@ -388,8 +391,8 @@ class SettingsModelTest : public QObject {
     QTest::addColumn<int>("shown");
     QTest::newRow("extended") << int(Model::TavModeExtended) << "Extended" << 0u << int(Model::TavModeExtended);
     QTest::newRow("basic") << int(Model::TavModeBasic) << "Basic" << 0u << int(Model::TavModeBasic);
-    QTest::newRow("none, the statement accepted all the same") << int(Model::TavModeNone) << "No" << 0u
-                                                                 << int(Model::TavModeNone);
+    QTest::newRow("none, the statement accepted all the same")
+        << int(Model::TavModeNone) << "No" << 0u << int(Model::TavModeNone);
     QTest::newRow("blocked by a policy") << int(Model::TavModeExtended) << "Extended" << 0xad280003u
                                          << int(Model::TavModeBasic);
   }
@@ -434,16 +437,20 @@ class SettingsModelTest : public QObject {
   void statementByLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
-    QTest::newRow("english") << "en" << "Statement";
-    QTest::newRow("russian, beyond Latin letters") << "ru" << "Положение об участии — «TAV»";
-    QTest::newRow("no file for the language") << "de" << "";
+    QTest::newRow("english") << "en"
+                             << "Statement";
+    QTest::newRow("russian, beyond Latin letters") << "ru"
+                                                   << "Положение об участии — «TAV»";
+    QTest::newRow("no file for the language") << "de"
+                                              << "";
   }
   void statementByLanguage() {
     QFETCH(QString, language);
     QFETCH(QString, text);
     Offer({});
     std::ofstream(m_docs.filePath("tav_license.en").toStdString()) << "Statement";
-    std::ofstream(m_docs.filePath("tav_license.ru").toStdString()) << QString("Положение об участии — «TAV»").toStdString();
+    std::ofstream(m_docs.filePath("tav_license.ru").toStdString())
+        << QString("Положение об участии — «TAV»").toStdString();
     TestGuiApp::Instance().SetLanguage(language);
     // Set at construction: the signal came before a spy could see it, so a model shows it by its value.
     auto model = Make();

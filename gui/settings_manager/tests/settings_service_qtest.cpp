@@ -151,9 +151,7 @@ class SettingsServiceTest : public QObject {
 
     QVERIFY(Control({"resume"}));
     // Changed without an event: only the model's own ticks, on the new link, can show it.
-    QVERIFY(m_service.Send(R"({"cmd": "set-task-state", "id": 12, "state": 1, "event": false})")
-                .value("ok")
-                .toBool());
+    QVERIFY(m_service.Send(R"({"cmd": "set-task-state", "id": 12, "state": 1, "event": false})").value("ok").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(StateAt(*model, 1), int(Model::ComponentStateEnabled), 20000);
     qInfo("the GUI thread was held %lld ms at most", static_cast<long long>(watch.longestMs));
     QVERIFY2(watch.longestMs < 2000, qPrintable(QString("the GUI thread was held %1 ms").arg(watch.longestMs)));

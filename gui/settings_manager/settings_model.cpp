@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include <QMetaEnum>
-#include <QMetaObject>
 #include <QTimer>
 
 #include "gui/common/app_settings.h"
@@ -18,13 +17,11 @@
 #include "gui/task_manager/task_info.h"
 #include "gui/task_manager/tasklist_actions.h"
 #include "oxa/exception.h"
-#include "oxa/object.h"
 #include "oxa/trace.h"
 #include "vul_common/product_paths.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/calendar_texts.h"
 #include "vul_utils/event.h"
-#include "vul_utils/event_filter.h"
 #include "vul_utils/event_names.h"
 #include "vul_utils/product_enums.h"
 
@@ -152,52 +149,20 @@ SettingsModel::SettingsModel(const std::string& docFolder, QObject* parent) : QA
   connect(m_timer, &QTimer::timeout, this, &SettingsModel::ForceCheckPolicy);
   m_timer->start(kTimerIntervalMs);
 
-  Subscribe();
+  m_events.Subscribe(this, u"SettingsModel", EventTypesOf(HandlerTable()),
+                     [this](const vul::Event& event) { return OnEvent(event); });
   UpdateSettingsList(-1);
 }
 
 SettingsModel::~SettingsModel() {
   OXA_TRACE_INFO(GetTracer(), "virtual vul::gui::SettingsModel::~SettingsModel()");
   // After this no handler runs; events already posted go with the object.
-  Unsubscribe();
+  m_events.Unsubscribe();
   if (m_timer) m_timer->stop();
   blockSignals(true);
 }
 
 void SettingsModel::ForgetSeenComponentsForTests() { SeenComponents().clear(); }
-
-void SettingsModel::Subscribe() {
-  OXA_TRACE_INFO(GetTracer(), "void vul::gui::SettingsModel::Subscribe()");
-  try {
-    oxa::objptr_t<EventsProcessor> processor;
-    if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(NuloGuiApp::GetInstance()->GetServiceLocator(), processor)) ||
-        !processor) {
-      OXA_TRACE_ERROR(GetTracer(), "Subscribe"
-                                       << "Cannot create EventsProcessor instance");
-      return;
-    }
-    m_eventsProcessor = processor;
-    vul::EventFilter filter;
-    for (const auto& entry : HandlerTable()) filter.AddEventType(static_cast<vul::types::EventName::Type>(entry.first));
-    const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
-    m_eventsProcessor->Subscribe(remoteSl.get(), oxa::types::string16_t(u"SettingsModel"), filter,
-                                 [this](const vul::Event& event) { return QueueEvent(event); });
-  } catch (...) {
-    // Without a subscription the timer still refreshes the rows.
-    oxa::TraceCurrentException(GetTracer(), "Subscribe");
-  }
-}
-
-void SettingsModel::Unsubscribe() {
-  if (!m_eventsProcessor) return;
-  OXA_TRACE_INFO(GetTracer(), "void vul::gui::SettingsModel::Unsubscribe()");
-  try {
-    m_eventsProcessor->Unsubscribe();
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "Unsubscribe");
-  }
-  m_eventsProcessor.reset();
-}
 
 int SettingsModel::rowCount(const QModelIndex& parent) const {
   OXA_TRACE_VERBOSE(GetTracer(), "virtual int vul::gui::SettingsModel::rowCount(const QModelIndex&) const"
@@ -244,29 +209,10 @@ std::string SettingsModel::ReadTavEulaText(const std::string& folder, const std:
   return in.bad() ? std::string() : text.str();
 }
 
-result_t SettingsModel::QueueEvent(const vul::Event& event) {
-  // The copy goes to the GUI thread; with the model gone, the posted call goes with it.
-  QMetaObject::invokeMethod(
-      this, [this, event] { OnEvent(event); }, Qt::QueuedConnection);
-  return oxa::sOk;
-}
-
 result_t SettingsModel::OnEvent(const vul::Event& event) {
-  try {
-    OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)"
-                                    << "(" << static_cast<int>(event.type) << ")");
-    const auto handler = HandlerTable().find(static_cast<int>(event.type));
-    if (handler == HandlerTable().end())
-      OXA_THROW_RESULT(oxa::errUnspecified, "Unexpected event type " << static_cast<int>(event.type));
-    return (this->*(handler->second))(event);
-  } catch (const std::exception& e) {
-    OXA_TRACE_ERROR(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)"
-                                     << ": " << e.what());
-  } catch (...) {
-    OXA_TRACE_ERROR(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)"
-                                     << ": unspecified error");
-  }
-  return oxa::errUnspecified;
+  OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)"
+                                  << "(" << static_cast<int>(event.type) << ")");
+  return DispatchEvent(this, HandlerTable(), event, "result_t vul::gui::SettingsModel::OnEvent(const vul::Event&)");
 }
 
 result_t SettingsModel::OnTaskStateChanged(const vul::Event& event) {

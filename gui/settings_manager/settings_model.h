@@ -25,7 +25,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "gui/common/events_processor.h"
+#include "gui/common/gui_thread_subscription.h"
 #include "oxa/interfaces.h"
 #include "oxa/result.h"
 
@@ -120,11 +120,6 @@ class SettingsModel : public QAbstractListModel {
   bool isTAVUnderPolicy() const { return m_isTAVUnderPolicy; }
   TavMode currentTavMode() const { return m_currentTavMode; }
 
-  // The subscription's handler, on the events thread: posts the event to the GUI thread.
-  result_t QueueEvent(const vul::Event& event);
-  // Runs the event's handler (GUI thread); never throws.
-  result_t OnEvent(const vul::Event& event);
-
  signals:
   void tavEulaTextChanged(const QString& value);
   void moreInfoLinkChanged(const QString& value);
@@ -144,8 +139,8 @@ class SettingsModel : public QAbstractListModel {
   using Handler = result_t (SettingsModel::*)(const vul::Event&);
   static const std::map<int, Handler>& HandlerTable();
 
-  void Subscribe();
-  void Unsubscribe();
+  // Runs the event's handler (GUI thread); never throws.
+  result_t OnEvent(const vul::Event& event);
   // Builds the rows when there are none, then refreshes one row (taskId) or all (-1).
   void UpdateSettingsList(std::int64_t taskId);
   void UpdateSettingInfo(oxa::IServiceLocator* remoteSl, std::uint64_t taskId, OneSettingInfo& row);
@@ -167,13 +162,14 @@ class SettingsModel : public QAbstractListModel {
   // Task id to the availability last read from the application information.
   std::map<std::uint64_t, std::uint32_t> m_availability;
   std::shared_ptr<OnDemandTaskListActions> m_actions;
-  oxa::objptr_t<EventsProcessor> m_eventsProcessor;
   QTimer* m_timer = nullptr;
 
   QString m_tavEulaText;
   QString m_moreInfoLink;
   bool m_isTAVUnderPolicy = false;
   TavMode m_currentTavMode = TavModeNone;
+  // Last: unsubscribed before anything its handler touches goes.
+  GuiThreadSubscription m_events;
 };
 
 }  // namespace vul::gui

@@ -3,19 +3,16 @@
 #include <set>
 #include <string>
 
-#include <QMetaObject>
 #include <QSysInfo>
 
 #include "gui/common/policy_queries.h"
 #include "gui/nulo_gui_app.h"
 #include "gui/settings_manager/product_settings_actions.h"
 #include "oxa/exception.h"
-#include "oxa/object.h"
 #include "oxa/text.h"
 #include "oxa/trace.h"
 #include "vul_common/app_settings.h"
 #include "vul_utils/event.h"
-#include "vul_utils/event_filter.h"
 #include "vul_utils/event_names.h"
 
 namespace vul::gui {
@@ -69,7 +66,8 @@ SupportInfoModel::SupportInfoModel(QObject* parent) : QObject(parent) {
 
   m_actions = std::make_shared<ProductSettingsActions>(NuloGuiApp::GetInstance()->GetServiceLocator());
   // Without events the page still shows what it read here.
-  Subscribe();
+  m_events.Subscribe(this, u"SupportInfoModel", EventTypesOf(HandlerTable()),
+                     [this](const vul::Event& event) { return OnEvent(event); });
   SetOsInfo(OperatingSystem());
   SetKbLink(QString::fromLatin1(kKnowledgeBaseLink));
   SetSupportLink(QString::fromLatin1(kSupportLink));
@@ -83,41 +81,11 @@ SupportInfoModel::~SupportInfoModel() {
   OXA_TRACE_INFO(GetTracer(), "virtual vul::gui::SupportInfoModel::~SupportInfoModel()");
   Instances().erase(this);
   // After this no handler runs; events already posted go with the object.
-  Unsubscribe();
+  m_events.Unsubscribe();
   blockSignals(true);
 }
 
 void SupportInfoModel::ResetSelectedTraceLevelForTests() { SetSharedTraceLevel(TraceLevelNotDetailed); }
-
-void SupportInfoModel::Subscribe() {
-  try {
-    oxa::objptr_t<EventsProcessor> processor;
-    if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(NuloGuiApp::GetInstance()->GetServiceLocator(), processor)) ||
-        !processor) {
-      OXA_TRACE_ERROR(GetTracer(), "SupportInfoModel"
-                                       << "Cannot create EventsProcessor instance");
-      return;
-    }
-    m_eventsProcessor = processor;
-    vul::EventFilter filter;
-    for (const auto& entry : HandlerTable()) filter.AddEventType(static_cast<vul::types::EventName::Type>(entry.first));
-    const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
-    m_eventsProcessor->Subscribe(remoteSl.get(), oxa::types::string16_t(u"SupportInfoModel"), filter,
-                                 [this](const vul::Event& event) { return QueueEvent(event); });
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "SupportInfoModel");
-  }
-}
-
-void SupportInfoModel::Unsubscribe() {
-  if (!m_eventsProcessor) return;
-  try {
-    m_eventsProcessor->Unsubscribe();
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "Unsubscribe");
-  }
-  m_eventsProcessor.reset();
-}
 
 SupportInfoModel::TraceLevels SupportInfoModel::productTraceLevel() const { return g_selectedTraceLevel; }
 
@@ -198,26 +166,8 @@ void SupportInfoModel::SendTraceLevel(std::uint32_t level) {
   SetSettingsChanging(false);
 }
 
-result_t SupportInfoModel::QueueEvent(const vul::Event& event) {
-  // The copy goes to the GUI thread; with the model gone, the posted call goes with it.
-  QMetaObject::invokeMethod(
-      this, [this, event] { OnEvent(event); }, Qt::QueuedConnection);
-  return oxa::sOk;
-}
-
 result_t SupportInfoModel::OnEvent(const vul::Event& event) {
-  constexpr char kSignature[] = "result_t vul::gui::SupportInfoModel::OnEvent(const vul::Event&)";
-  try {
-    const auto handler = HandlerTable().find(static_cast<int>(event.type));
-    if (handler == HandlerTable().end())
-      OXA_THROW_RESULT(oxa::errUnspecified, "Unexpected event type " << static_cast<int>(event.type));
-    return (this->*(handler->second))(event);
-  } catch (const std::exception& e) {
-    OXA_TRACE_ERROR(GetTracer(), kSignature << ": " << e.what());
-  } catch (...) {
-    OXA_TRACE_ERROR(GetTracer(), kSignature << ": unspecified error");
-  }
-  return oxa::errUnspecified;
+  return DispatchEvent(this, HandlerTable(), event, "result_t vul::gui::SupportInfoModel::OnEvent(const vul::Event&)");
 }
 
 result_t SupportInfoModel::OnApplicationSettingsChanged(const vul::Event&) {

@@ -15,7 +15,7 @@
 #include <QObject>
 #include <QString>
 
-#include "gui/common/events_processor.h"
+#include "gui/common/gui_thread_subscription.h"
 #include "oxa/result.h"
 
 namespace vul {
@@ -67,11 +67,6 @@ class SupportInfoModel : public QObject {
   // The selection back to its start (TraceLevelNotDetailed), for tests that begin afresh.
   static void ResetSelectedTraceLevelForTests();
 
-  // The subscription's handler, on the events thread: posts the event to the GUI thread.
-  result_t QueueEvent(const vul::Event& event);
-  // Runs the event's handler (GUI thread); never throws.
-  result_t OnEvent(const vul::Event& event);
-
  signals:
   void avBasesDateChanged(const QString& value);
   void osInfoChanged(const QString& value);
@@ -96,8 +91,8 @@ class SupportInfoModel : public QObject {
   // Every instance, for the signal of the shared level.
   static void SetSharedTraceLevel(TraceLevels traceLevel);
 
-  void Subscribe();
-  void Unsubscribe();
+  // Runs the event's handler (GUI thread); never throws.
+  result_t OnEvent(const vul::Event& event);
   void SetAvBasesDateInfo();
   void SetProductTraceInfo();
   void SetPolicyTypeInfo();
@@ -118,7 +113,6 @@ class SupportInfoModel : public QObject {
   void SetPolicyType(PolicyType value);
 
   std::shared_ptr<ProductSettingsActions> m_actions;
-  oxa::objptr_t<EventsProcessor> m_eventsProcessor;
 
   QString m_avBasesDate;
   QString m_osInfo;
@@ -129,6 +123,8 @@ class SupportInfoModel : public QObject {
   bool m_productTracesTurnedOn = false;
   bool m_appSettingsAreAccessible = false;
   PolicyType m_policyType = NoPolicy;
+  // Last: unsubscribed before anything its handler touches goes.
+  GuiThreadSubscription m_events;
 };
 
 }  // namespace vul::gui

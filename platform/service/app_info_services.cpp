@@ -51,15 +51,19 @@ Json::Value ApplyBases(World& world, EventHub& hub, const Json::Value& request) 
     bases["lastUpdateTime"] = static_cast<Json::Int64>(now);
     std::string error;
     if (!world.AppInformation().Merge(bases, error)) return ControlReply(false, error);
-    vul::Event event;
-    event.type = vul::types::EventName::BasesApplied;
-    event.date = static_cast<std::int64_t>(std::time(nullptr));
     Json::Value reply = ControlReply(true);
-    reply["delivered"] = static_cast<Json::UInt64>(hub.Emit(event));
+    reply["delivered"] = static_cast<Json::UInt64>(AnnounceBasesApplied(hub));
     return reply;
 }
 
 }  // namespace
+
+std::size_t AnnounceBasesApplied(EventHub& hub) {
+    vul::Event event;
+    event.type = vul::types::EventName::BasesApplied;
+    event.date = static_cast<std::int64_t>(std::time(nullptr));
+    return hub.Emit(event);
+}
 
 result_t SessionAppInfoProvider::GetAppInfo(vul::AppInfo& appInfo) {
     const result_t result = m_world.AppInformation().Read(appInfo);

@@ -10,6 +10,7 @@
 // given (100-ns ticks since 1601; default now) and updated now, and event 28 BasesApplied goes out.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ private:
     World& m_world;
     oxa::remoting::PeerCredentials m_peer;
 };
+
+// Event 28 BasesApplied to every receiver that takes it: the databases were applied. How many it
+// reached.
+std::size_t AnnounceBasesApplied(EventHub& hub);
 
 // The answer of an application-information command; nothing when cmd is not one.
 std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std::string& cmd,

@@ -7,10 +7,10 @@
 #include <ctime>
 #include <string>
 
-#include "gui/app_info/tests/fake_app_info_provider.h"
 #include "gui/backup_manager/tests/id_translator.h"
 #include "gui/common/tests/fake_policy_service.h"
 #include "gui/common/tests/test_gui_app.h"
+#include "gui/protection_info/tests/fake_protection_services.h"
 #include "gui/settings_manager/product_settings_actions.h"
 #include "oxa/testing/map_service_locator.h"
 #include "vul_common/app_settings.h"

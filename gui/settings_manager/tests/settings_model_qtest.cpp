@@ -10,14 +10,12 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
-#include "gui/app_info/tests/fake_app_info_provider.h"
-#include "gui/common/product_connection.h"
 #include "gui/common/tests/fake_policy_service.h"
-#include "gui/common/tests/fake_product.h"
 #include "gui/common/tests/test_gui_app.h"
+#include "gui/protection_info/tests/fake_protection_services.h"
 #include "gui/settings_manager/settings_model.h"
-#include "gui/task_manager/tests/fake_task_manager.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/event.h"
 
@@ -90,7 +88,7 @@ class SettingsModelTest : public QObject {
   Q_OBJECT
 
  private:
-  vul::loader::StartupData m_startupData;
+  std::optional<mivo_test::FakeProtectionServices> m_fakes;
   oxa::objptr_t<oxa::testing::MapServiceLocator> m_remoteSl;
   oxa::objptr_t<mivo_test::FakeTaskManager> m_taskManager;
   oxa::objptr_t<mivo_test::FakeTaskPolicyProvider> m_rights;
@@ -127,28 +125,19 @@ class SettingsModelTest : public QObject {
   void init() {
     TestGuiApp::Instance().tracer->Clear();
     Model::ForgetSeenComponentsForTests();
-    m_remoteSl = oxa::testing::MapServiceLocator::Create();
-    m_taskManager = mivo_test::FakeTaskManager::Create(TestGuiApp::Instance().allocator.get());
-    m_rights = mivo_test::FakeTaskPolicyProvider::Create();
-    m_appInfo = mivo_test::FakeAppInfoProvider::Create();
-    m_policy = mivo_test::FakePolicyManager::Create();
+    m_fakes.emplace();
+    m_remoteSl = m_fakes->remoteSl;
+    m_taskManager = m_fakes->taskManager;
+    m_rights = m_fakes->policy;
+    m_appInfo = m_fakes->appInfo;
+    m_policy = m_fakes->policyManager;
+    m_subscriber = m_fakes->subscriber;
     m_settings = mivo_test::FakeAppSettingsHandler::Create(TestGuiApp::Instance().allocator.get());
-    m_subscriber = mivo_test::FakeEventSubscriber::Create();
-    m_remoteSl->Register<vul::IVulTaskManager>(m_taskManager.get());
-    m_remoteSl->Register<vul::IPolicyProvider>(m_rights.get());
-    m_remoteSl->Register<vul::IAppInfoProvider>(m_appInfo.get());
-    m_remoteSl->Register<vul::IPolicyManager>(m_policy.get());
     m_remoteSl->Register<vul::IAppSettingsHandler>(m_settings.get());
-    m_remoteSl->Register<vul::IEventSubscriber>(m_subscriber.get());
     TestGuiApp::Instance().SetLanguage("en");
-    TestGuiApp::Instance().SetProductConnection(new vul::gui::ProductConnection(
-        TestGuiApp::Instance().locator.get(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
+    m_fakes->Connect();
   }
-  void cleanup() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    m_remoteSl->Clear();
-    m_taskManager.reset();
-  }
+  void cleanup() { m_fakes.reset(); }
 
   // Rows for what the service runs, in ascending task id; a scan task and a monitoring task that
   // is no component get none.

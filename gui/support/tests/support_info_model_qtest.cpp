@@ -6,12 +6,11 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
-#include "gui/app_info/tests/fake_app_info_provider.h"
-#include "gui/common/product_connection.h"
 #include "gui/common/tests/fake_policy_service.h"
-#include "gui/common/tests/fake_product.h"
 #include "gui/common/tests/test_gui_app.h"
+#include "gui/protection_info/tests/fake_protection_services.h"
 #include "gui/support/support_info_model.h"
 #include "vul_utils/event.h"
 
@@ -35,7 +34,7 @@ class SupportInfoModelTest : public QObject {
   Q_OBJECT
 
  private:
-  vul::loader::StartupData m_startupData;
+  std::optional<mivo_test::FakeProtectionServices> m_fakes;
   oxa::objptr_t<oxa::testing::MapServiceLocator> m_remoteSl;
   oxa::objptr_t<mivo_test::FakeAppSettingsHandler> m_settings;
   oxa::objptr_t<mivo_test::FakeAppInfoProvider> m_appInfo;
@@ -60,22 +59,16 @@ class SupportInfoModelTest : public QObject {
   void init() {
     TestGuiApp::Instance().tracer->Clear();
     Model::ResetSelectedTraceLevelForTests();
-    m_remoteSl = oxa::testing::MapServiceLocator::Create();
+    m_fakes.emplace();
+    m_remoteSl = m_fakes->remoteSl;
+    m_appInfo = m_fakes->appInfo;
+    m_policy = m_fakes->policyManager;
+    m_subscriber = m_fakes->subscriber;
     m_settings = mivo_test::FakeAppSettingsHandler::Create(TestGuiApp::Instance().allocator.get());
-    m_appInfo = mivo_test::FakeAppInfoProvider::Create();
-    m_policy = mivo_test::FakePolicyManager::Create();
-    m_subscriber = mivo_test::FakeEventSubscriber::Create();
     m_remoteSl->Register<vul::IAppSettingsHandler>(m_settings.get());
-    m_remoteSl->Register<vul::IAppInfoProvider>(m_appInfo.get());
-    m_remoteSl->Register<vul::IPolicyManager>(m_policy.get());
-    m_remoteSl->Register<vul::IEventSubscriber>(m_subscriber.get());
-    TestGuiApp::Instance().SetProductConnection(new vul::gui::ProductConnection(
-        TestGuiApp::Instance().locator.get(), m_startupData, mivo_test::MakeMapClientFactory(m_remoteSl)));
+    m_fakes->Connect();
   }
-  void cleanup() {
-    TestGuiApp::Instance().SetProductConnection(nullptr);
-    m_remoteSl->Clear();
-  }
+  void cleanup() { m_fakes.reset(); }
 
   void construction() {
     m_settings->settings.traceLevel = 2;

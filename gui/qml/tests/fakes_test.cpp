@@ -14,6 +14,8 @@
 #include "gui/popups/popups_model.h"
 #include "gui/protection_info/protection_state_model.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
+#include "gui/qml/tests/fake_settings_model.h"
+#include "gui/qml/tests/fake_support_info_model.h"
 #include "gui/qml/tests/fakes.h"
 #include "gui/screen_saver.h"
 #include "gui/settings_manager/settings_model.h"

@@ -7,9 +7,12 @@ import subprocess
 
 
 def xdotool(display, *args):
-    """Runs xdotool on the display; its output."""
-    return subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display), check=True,
-                          capture_output=True, text=True).stdout
+    """Runs xdotool on the display; its output. Fails, with what it said, when it does."""
+    done = subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display), capture_output=True,
+                          text=True, timeout=30)
+    if done.returncode != 0:
+        raise AssertionError(f"xdotool {' '.join(args)}: {done.returncode}\n{done.stdout}{done.stderr}")
+    return done.stdout
 
 
 def windows_of(display, pid):
@@ -17,7 +20,7 @@ def windows_of(display, pid):
     found = []
     try:
         ids = xdotool(display, "search", "--onlyvisible", "--pid", str(pid)).split()
-    except subprocess.CalledProcessError:
+    except AssertionError:
         return found  # none yet
     for window in ids:
         facts = dict(line.split("=", 1) for line in xdotool(display, "getwindowgeometry", "--shell", window).split())

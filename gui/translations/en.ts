@@ -2083,10 +2083,6 @@
         <source>Disable</source>
         <translation>Disable</translation>
     </message>
-    <message id="button-Enable">
-        <source>Enable</source>
-        <translation>Enable</translation>
-    </message>
     <message id="button-OK">
         <source>OK</source>
         <translation>OK</translation>

@@ -2095,10 +2095,6 @@
         <source>Disable</source>
         <translation>Выключить</translation>
     </message>
-    <message id="button-Enable">
-        <source>Enable</source>
-        <translation>Включить</translation>
-    </message>
     <message id="button-OK">
         <source>OK</source>
         <translation>ОК</translation>

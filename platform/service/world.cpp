@@ -10,8 +10,8 @@
 #include <json/writer.h>
 
 #include "platform/include/localization/message_ids.h"
-#include "platform/service/event_services.h"
 #include "platform/service/event_json.h"
+#include "platform/service/event_services.h"
 #include "vul_utils/enum_registry.h"
 
 namespace mivo::standin {

@@ -82,6 +82,14 @@ foreach(style Light Regular Medium Bold)
   endif()
 endforeach()
 
+# The cloud network's participation statement, one file per interface language ("tav_license." and
+# the language code), which the settings page reads from the product's doc folder.
+mivo_product_path(MIVO_DOC_DIR kDocFolder)                     # opt/orvane/mivo/doc
+install(FILES ${MIVO_INSTALL_SOURCE_DIR}/gui/translations/tav_license.en
+              ${MIVO_INSTALL_SOURCE_DIR}/gui/translations/tav_license.ru
+        DESTINATION ${MIVO_DOC_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
 # The shared parents of the per-user trace and crash-dump folders: every user's program creates its
 # own folder (0700) in them, so they are world-writable with the sticky bit, and made here, never by
 # the program (a parent made by the first user to start it would be private to that user). The

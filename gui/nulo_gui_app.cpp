@@ -30,7 +30,9 @@
 #include "gui/reports_manager/event_model.h"
 #include "gui/reports_manager/events_list_model.h"
 #include "gui/screen_saver.h"
+#include "gui/settings_manager/settings_model.h"
 #include "gui/signal_relay.h"
+#include "gui/support/support_info_model.h"
 #include "gui/url_helper.h"
 #include "oxa/object.h"
 #include "platform/include/app_core/infrastructure_loader.h"
@@ -84,6 +86,8 @@ void RegisterQmlTypes() {
   // sources and the event list, once it exists.
   qmlRegisterType<EventsListModel>("ov.qt.application.reportsData", 1, 0, "EventsListModel");
   qmlRegisterType<EventModel>("ov.qt.application.reportsData", 1, 0, "EventModel");
+  qmlRegisterType<SettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");
+  qmlRegisterType<SupportInfoModel>("ov.qt.application.supportInfo", 1, 0, "SupportInfoModel");
   qmlRegisterType<ProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
   qmlRegisterType<AppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
   qmlRegisterType<PopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");

@@ -1,5 +1,6 @@
 """The install rules lay out the shared parents of the per-user trace and crash-dump folders so that
-every user can make a folder of their own in them, and no user can take another's away.
+every user can make a folder of their own in them, and no user can take another's away; and they
+put the cloud network's statement, readable by everybody, in every interface language.
 
     install_layout_test.py BUILD_DIR WORK_DIR
 
@@ -47,6 +48,13 @@ class InstallLayoutTest(unittest.TestCase):
             status = os.lstat(os.path.join(WORK, parent))
             self.assertTrue(stat.S_ISDIR(status.st_mode), parent)
             self.assertEqual(stat.S_IMODE(status.st_mode), 0o1777, parent)
+
+    def test_the_statement_in_every_interface_language(self):
+        for language in ("en", "ru"):
+            path = os.path.join(WORK, "opt/orvane/mivo/doc", "tav_license." + language)
+            self.assertEqual(stat.S_IMODE(os.lstat(path).st_mode), 0o644, path)
+            with open(path, encoding="utf-8") as f:
+                self.assertIn("TAV", f.read(), path)
 
     @unittest.skipUnless(os.geteuid() == 0, "needs root to act as two users")
     def test_two_users_make_their_own_folders(self):

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gui/common/app_settings_serializable.h"
 #include "gui/nulo_gui_app.h"
 #include "oxa/any_struct.h"
 #include "oxa/exception.h"
@@ -10,14 +11,6 @@
 #include "vul_common/app_settings.h"
 #include "vul_common/settings_change_list.h"
 #include "vul_utils/enum_registry.h"
-
-namespace oxa {
-// The application settings name their serializable id SerId.
-template <>
-struct serializable_traits<vul::settings::AppSettings> {
-  static constexpr types::serid_t id = vul::settings::AppSettings::SerId;
-};
-}  // namespace oxa
 
 namespace vul::gui::app_settings {
 

@@ -2074,5 +2074,226 @@
         <translation>%1, %2 - %3</translation>
     </message>
     <!-- end of the event reports -->
+    <!-- The settings and support pages -->
+    <message id="button-Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="button-Disable">
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message id="button-OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="button-Yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="header-Settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="header-Support">
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message id="header-Tracing">
+        <source>Tracing</source>
+        <translation>Tracing</translation>
+    </message>
+    <message id="link-more info...">
+        <source>More info...</source>
+        <translation>More info...</translation>
+    </message>
+    <message id="radiobutton-I confirm I accept TAV">
+        <source>I confirm that I have read, understood and accept the terms of the TAV Statement</source>
+        <translation>I confirm that I have read, understood and accept the terms of the TAV Statement</translation>
+    </message>
+    <message id="radiobutton-I do not accept TAV">
+        <source>I do not accept the terms of the TAV Statement</source>
+        <translation>I do not accept the terms of the TAV Statement</translation>
+    </message>
+    <message id="settings-Anti-Varlok description">
+        <source>Protects shared folders from remote encryption: a host that starts encrypting files in them loses access to them.</source>
+        <translation>Protects shared folders from remote encryption: a host that starts encrypting files in them loses access to them.</translation>
+    </message>
+    <message id="settings-AppControl description">
+        <source>Allows or blocks the start of applications by the rules of the policy.</source>
+        <translation>Allows or blocks the start of applications by the rules of the policy.</translation>
+    </message>
+    <message id="settings-DeviceControl description">
+        <source>Allows or blocks access to devices connected to the computer by the rules of the policy.</source>
+        <translation>Allows or blocks access to devices connected to the computer by the rules of the policy.</translation>
+    </message>
+    <message id="settings-Firewall description">
+        <source>Manages the operating system's firewall by the network rules of the policy.</source>
+        <translation>Manages the operating system's firewall by the network rules of the policy.</translation>
+    </message>
+    <message id="settings-IDS description">
+        <source>Detects network attacks on the computer and blocks the hosts they come from.</source>
+        <translation>Detects network attacks on the computer and blocks the hosts they come from.</translation>
+    </message>
+    <message id="settings-OAFIM description">
+        <source>Watches files and folders for changes and reports them.</source>
+        <translation>Watches files and folders for changes and reports them.</translation>
+    </message>
+    <message id="settings-OAS description">
+        <source>Scans files when they are opened, changed or run, and handles the threats it finds.</source>
+        <translation>Scans files when they are opened, changed or run, and handles the threats it finds.</translation>
+    </message>
+    <message id="settings-RDM description">
+        <source>Reports removable drives as they are connected and checks what is written to them.</source>
+        <translation>Reports removable drives as they are connected and checks what is written to them.</translation>
+    </message>
+    <message id="settings-SystemVigil description">
+        <source>Watches what programs do and stops behaviour that is typical of malware.</source>
+        <translation>Watches what programs do and stops behaviour that is typical of malware.</translation>
+    </message>
+    <message id="settings-WebAv description">
+        <source>Scans web traffic and blocks pages and downloads that carry threats.</source>
+        <translation>Scans web traffic and blocks pages and downloads that carry threats.</translation>
+    </message>
+    <message id="settings-Orvane Security Network">
+        <source>Orvane Security Network</source>
+        <translation>Orvane Security Network</translation>
+    </message>
+    <message id="settings-Remark about bases issue">
+        <source>(databases are not loaded)</source>
+        <translation>(databases are not loaded)</translation>
+    </message>
+    <message id="settings-Remark about interceptor configuring error">
+        <source>(file interceptor configuring error)</source>
+        <translation>(file interceptor configuring error)</translation>
+    </message>
+    <message id="settings-Remark about interceptor driver error">
+        <source>(file interceptor driver error)</source>
+        <translation>(file interceptor driver error)</translation>
+    </message>
+    <message id="settings-Remark about internal issue">
+        <source>(internal issue)</source>
+        <translation>(internal issue)</translation>
+    </message>
+    <message id="settings-Remark about network interceptor driver error">
+        <source>(network interceptor driver error)</source>
+        <translation>(network interceptor driver error)</translation>
+    </message>
+    <message id="settings-Remark about network services error">
+        <source>(network services error)</source>
+        <translation>(network services error)</translation>
+    </message>
+    <message id="settings-TAV benefits description">
+        <source>Taking part lets the protection components use the reputation of files and web addresses that the network knows about.</source>
+        <translation>Taking part lets the protection components use the reputation of files and web addresses that the network knows about.</translation>
+    </message>
+    <message id="settings-TAV description">
+        <source>TAV is a cloud service that keeps the reputation of files and web addresses, gathered from the computers that take part.</source>
+        <translation>TAV is a cloud service that keeps the reputation of files and web addresses, gathered from the computers that take part.</translation>
+    </message>
+    <message id="settings-TAV with statistics">
+        <source>Take part and send statistics</source>
+        <translation>Take part and send statistics</translation>
+    </message>
+    <message id="settings-TAV with statistics description">
+        <source>The application asks TAV about objects and sends anonymous statistics about the threats it finds.</source>
+        <translation>The application asks TAV about objects and sends anonymous statistics about the threats it finds.</translation>
+    </message>
+    <message id="settings-TAV without statistics">
+        <source>Take part without sending statistics</source>
+        <translation>Take part without sending statistics</translation>
+    </message>
+    <message id="settings-TAV without statistics description">
+        <source>The application asks TAV about objects and sends nothing else.</source>
+        <translation>The application asks TAV about objects and sends nothing else.</translation>
+    </message>
+    <message id="support-AVBases are not loaded">
+        <source>Databases are not loaded</source>
+        <translation>Databases are not loaded</translation>
+    </message>
+    <message id="support-Debug (800)">
+        <source>Debug (800)</source>
+        <translation>Debug (800)</translation>
+    </message>
+    <message id="support-Diagnostic (300)">
+        <source>Diagnostic (300)</source>
+        <translation>Diagnostic (300)</translation>
+    </message>
+    <message id="support-Informational (700)">
+        <source>Informational (700)</source>
+        <translation>Informational (700)</translation>
+    </message>
+    <message id="support-Knowledge Base...">
+        <source>Knowledge Base...</source>
+        <translation>Knowledge Base...</translation>
+    </message>
+    <message id="support-Level:">
+        <source>Level:</source>
+        <translation>Level:</translation>
+    </message>
+    <message id="support-OV Support advice">
+        <source>Turn trace file recording on only when Technical Support asks you to: traces slow the application down and take disk space.</source>
+        <translation>Turn trace file recording on only when Technical Support asks you to: traces slow the application down and take disk space.</translation>
+    </message>
+    <message id="support-Orvane Fleet Console policy">
+        <source>Orvane Fleet Console policy</source>
+        <translation>Orvane Fleet Console policy</translation>
+    </message>
+    <message id="support-Support...">
+        <source>Technical Support...</source>
+        <translation>Technical Support...</translation>
+    </message>
+    <message id="support-Trace file recording">
+        <source>Trace file recording</source>
+        <translation>Trace file recording</translation>
+    </message>
+    <message id="support-Trace files are stored in %1">
+        <source>Trace files are stored in %1</source>
+        <translation>Trace files are stored in %1</translation>
+    </message>
+    <message id="support-Tracing">
+        <source>Tracing</source>
+        <translation>Tracing</translation>
+    </message>
+    <message id="support-application management:">
+        <source>Application management:</source>
+        <translation>Application management:</translation>
+    </message>
+    <message id="support-avbases release date:">
+        <source>Databases release date:</source>
+        <translation>Databases release date:</translation>
+    </message>
+    <message id="support-operating system:">
+        <source>Operating system:</source>
+        <translation>Operating system:</translation>
+    </message>
+    <message id="tav-Decreased false positives rate">
+        <source>Fewer false positives</source>
+        <translation>Fewer false positives</translation>
+    </message>
+    <message id="tav-Do not participate in TAV?">
+        <source>Stop taking part in TAV?</source>
+        <translation>Stop taking part in TAV?</translation>
+    </message>
+    <message id="tav-High performance of protection components">
+        <source>Faster protection components</source>
+        <translation>Faster protection components</translation>
+    </message>
+    <message id="tav-Instant response to new threats">
+        <source>Instant response to new threats</source>
+        <translation>Instant response to new threats</translation>
+    </message>
+    <message id="tav-Participation in TAV">
+        <source>Participation in TAV</source>
+        <translation>Participation in TAV</translation>
+    </message>
+    <message id="tav-TAV benefits description">
+        <source>Without TAV the protection components know only what the local databases hold, and new threats are found later.</source>
+        <translation>Without TAV the protection components know only what the local databases hold, and new threats are found later.</translation>
+    </message>
+    <message id="tav-The statement cannot be shown">
+        <source>The TAV Statement cannot be shown, so it cannot be accepted now.</source>
+        <translation>The TAV Statement cannot be shown, so it cannot be accepted now.</translation>
+    </message>
 </context>
 </TS>

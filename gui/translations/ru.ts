@@ -2086,5 +2086,226 @@
         <translation>%1, с %2 до %3</translation>
     </message>
     <!-- end of the event reports -->
+    <!-- The settings and support pages -->
+    <message id="button-Cancel">
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message id="button-Disable">
+        <source>Disable</source>
+        <translation>Выключить</translation>
+    </message>
+    <message id="button-OK">
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message id="button-Yes">
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message id="header-Settings">
+        <source>Settings</source>
+        <translation>Параметры</translation>
+    </message>
+    <message id="header-Support">
+        <source>Support</source>
+        <translation>Поддержка</translation>
+    </message>
+    <message id="header-Tracing">
+        <source>Tracing</source>
+        <translation>Трассировка</translation>
+    </message>
+    <message id="link-more info...">
+        <source>More info...</source>
+        <translation>Подробнее...</translation>
+    </message>
+    <message id="radiobutton-I confirm I accept TAV">
+        <source>I confirm that I have read, understood and accept the terms of the TAV Statement</source>
+        <translation>Я подтверждаю, что прочитал, понял и принимаю условия Положения о TAV</translation>
+    </message>
+    <message id="radiobutton-I do not accept TAV">
+        <source>I do not accept the terms of the TAV Statement</source>
+        <translation>Я не принимаю условия Положения о TAV</translation>
+    </message>
+    <message id="settings-Anti-Varlok description">
+        <source>Protects shared folders from remote encryption: a host that starts encrypting files in them loses access to them.</source>
+        <translation>Защищает общие папки от удалённого шифрования: компьютер, который начинает шифровать в них файлы, теряет к ним доступ.</translation>
+    </message>
+    <message id="settings-AppControl description">
+        <source>Allows or blocks the start of applications by the rules of the policy.</source>
+        <translation>Разрешает или запрещает запуск программ по правилам политики.</translation>
+    </message>
+    <message id="settings-DeviceControl description">
+        <source>Allows or blocks access to devices connected to the computer by the rules of the policy.</source>
+        <translation>Разрешает или запрещает доступ к подключённым к компьютеру устройствам по правилам политики.</translation>
+    </message>
+    <message id="settings-Firewall description">
+        <source>Manages the operating system's firewall by the network rules of the policy.</source>
+        <translation>Управляет сетевым экраном операционной системы по сетевым правилам политики.</translation>
+    </message>
+    <message id="settings-IDS description">
+        <source>Detects network attacks on the computer and blocks the hosts they come from.</source>
+        <translation>Обнаруживает сетевые атаки на компьютер и блокирует компьютеры, с которых они исходят.</translation>
+    </message>
+    <message id="settings-OAFIM description">
+        <source>Watches files and folders for changes and reports them.</source>
+        <translation>Следит за изменениями файлов и папок и сообщает о них.</translation>
+    </message>
+    <message id="settings-OAS description">
+        <source>Scans files when they are opened, changed or run, and handles the threats it finds.</source>
+        <translation>Проверяет файлы при открытии, изменении и запуске и обрабатывает найденные угрозы.</translation>
+    </message>
+    <message id="settings-RDM description">
+        <source>Reports removable drives as they are connected and checks what is written to them.</source>
+        <translation>Сообщает о подключении съёмных дисков и проверяет записываемые на них данные.</translation>
+    </message>
+    <message id="settings-SystemVigil description">
+        <source>Watches what programs do and stops behaviour that is typical of malware.</source>
+        <translation>Следит за действиями программ и останавливает поведение, характерное для вредоносных программ.</translation>
+    </message>
+    <message id="settings-WebAv description">
+        <source>Scans web traffic and blocks pages and downloads that carry threats.</source>
+        <translation>Проверяет веб-трафик и блокирует страницы и загрузки, содержащие угрозы.</translation>
+    </message>
+    <message id="settings-Orvane Security Network">
+        <source>Orvane Security Network</source>
+        <translation>Сеть безопасности Orvane</translation>
+    </message>
+    <message id="settings-Remark about bases issue">
+        <source>(databases are not loaded)</source>
+        <translation>(базы не загружены)</translation>
+    </message>
+    <message id="settings-Remark about interceptor configuring error">
+        <source>(file interceptor configuring error)</source>
+        <translation>(ошибка настройки перехватчика файлов)</translation>
+    </message>
+    <message id="settings-Remark about interceptor driver error">
+        <source>(file interceptor driver error)</source>
+        <translation>(ошибка драйвера перехватчика файлов)</translation>
+    </message>
+    <message id="settings-Remark about internal issue">
+        <source>(internal issue)</source>
+        <translation>(внутренняя ошибка)</translation>
+    </message>
+    <message id="settings-Remark about network interceptor driver error">
+        <source>(network interceptor driver error)</source>
+        <translation>(ошибка драйвера сетевого перехватчика)</translation>
+    </message>
+    <message id="settings-Remark about network services error">
+        <source>(network services error)</source>
+        <translation>(ошибка сетевых служб)</translation>
+    </message>
+    <message id="settings-TAV benefits description">
+        <source>Taking part lets the protection components use the reputation of files and web addresses that the network knows about.</source>
+        <translation>Участие позволяет компонентам защиты использовать сведения сети о репутации файлов и веб-адресов.</translation>
+    </message>
+    <message id="settings-TAV description">
+        <source>TAV is a cloud service that keeps the reputation of files and web addresses, gathered from the computers that take part.</source>
+        <translation>TAV — облачная служба, хранящая репутацию файлов и веб-адресов, собранную с участвующих компьютеров.</translation>
+    </message>
+    <message id="settings-TAV with statistics">
+        <source>Take part and send statistics</source>
+        <translation>Участвовать и отправлять статистику</translation>
+    </message>
+    <message id="settings-TAV with statistics description">
+        <source>The application asks TAV about objects and sends anonymous statistics about the threats it finds.</source>
+        <translation>Программа запрашивает у TAV сведения об объектах и отправляет анонимную статистику о найденных угрозах.</translation>
+    </message>
+    <message id="settings-TAV without statistics">
+        <source>Take part without sending statistics</source>
+        <translation>Участвовать без отправки статистики</translation>
+    </message>
+    <message id="settings-TAV without statistics description">
+        <source>The application asks TAV about objects and sends nothing else.</source>
+        <translation>Программа запрашивает у TAV сведения об объектах и больше ничего не отправляет.</translation>
+    </message>
+    <message id="support-AVBases are not loaded">
+        <source>Databases are not loaded</source>
+        <translation>Базы не загружены</translation>
+    </message>
+    <message id="support-Debug (800)">
+        <source>Debug (800)</source>
+        <translation>Отладочный (800)</translation>
+    </message>
+    <message id="support-Diagnostic (300)">
+        <source>Diagnostic (300)</source>
+        <translation>Диагностический (300)</translation>
+    </message>
+    <message id="support-Informational (700)">
+        <source>Informational (700)</source>
+        <translation>Информационный (700)</translation>
+    </message>
+    <message id="support-Knowledge Base...">
+        <source>Knowledge Base...</source>
+        <translation>База знаний...</translation>
+    </message>
+    <message id="support-Level:">
+        <source>Level:</source>
+        <translation>Уровень:</translation>
+    </message>
+    <message id="support-OV Support advice">
+        <source>Turn trace file recording on only when Technical Support asks you to: traces slow the application down and take disk space.</source>
+        <translation>Включайте запись файлов трассировки только по просьбе Службы технической поддержки: трассировка замедляет работу программы и занимает место на диске.</translation>
+    </message>
+    <message id="support-Orvane Fleet Console policy">
+        <source>Orvane Fleet Console policy</source>
+        <translation>Политика Orvane Fleet Console</translation>
+    </message>
+    <message id="support-Support...">
+        <source>Technical Support...</source>
+        <translation>Служба технической поддержки...</translation>
+    </message>
+    <message id="support-Trace file recording">
+        <source>Trace file recording</source>
+        <translation>Запись файлов трассировки</translation>
+    </message>
+    <message id="support-Trace files are stored in %1">
+        <source>Trace files are stored in %1</source>
+        <translation>Файлы трассировки хранятся в папке %1</translation>
+    </message>
+    <message id="support-Tracing">
+        <source>Tracing</source>
+        <translation>Трассировка</translation>
+    </message>
+    <message id="support-application management:">
+        <source>Application management:</source>
+        <translation>Управление программой:</translation>
+    </message>
+    <message id="support-avbases release date:">
+        <source>Databases release date:</source>
+        <translation>Дата выпуска баз:</translation>
+    </message>
+    <message id="support-operating system:">
+        <source>Operating system:</source>
+        <translation>Операционная система:</translation>
+    </message>
+    <message id="tav-Decreased false positives rate">
+        <source>Fewer false positives</source>
+        <translation>Меньше ложных срабатываний</translation>
+    </message>
+    <message id="tav-Do not participate in TAV?">
+        <source>Stop taking part in TAV?</source>
+        <translation>Прекратить участие в TAV?</translation>
+    </message>
+    <message id="tav-High performance of protection components">
+        <source>Faster protection components</source>
+        <translation>Более быстрая работа компонентов защиты</translation>
+    </message>
+    <message id="tav-Instant response to new threats">
+        <source>Instant response to new threats</source>
+        <translation>Мгновенная реакция на новые угрозы</translation>
+    </message>
+    <message id="tav-Participation in TAV">
+        <source>Participation in TAV</source>
+        <translation>Участие в TAV</translation>
+    </message>
+    <message id="tav-TAV benefits description">
+        <source>Without TAV the protection components know only what the local databases hold, and new threats are found later.</source>
+        <translation>Без TAV компоненты защиты знают только то, что есть в локальных базах, и новые угрозы обнаруживаются позже.</translation>
+    </message>
+    <message id="tav-The statement cannot be shown">
+        <source>The TAV Statement cannot be shown, so it cannot be accepted now.</source>
+        <translation>Положение о TAV не удалось показать, поэтому сейчас его нельзя принять.</translation>
+    </message>
 </context>
 </TS>

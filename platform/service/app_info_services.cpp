@@ -8,6 +8,7 @@
 #include "platform/service/world.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/event.h"
+#include "vul_utils/event_names.h"
 
 namespace mivo::standin {
 
@@ -34,7 +35,35 @@ bool ParseEventTypes(const Json::Value& request, std::vector<std::int32_t>& type
     return true;
 }
 
+// Ticks since 1601 of now.
+std::int64_t NowTicks() {
+    constexpr std::int64_t kTicks1601To1970 = 116444736000000000LL;
+    return static_cast<std::int64_t>(std::time(nullptr)) * 10000000LL + kTicks1601To1970;
+}
+
+Json::Value ApplyBases(World& world, EventHub& hub, const Json::Value& request) {
+    const std::int64_t now = NowTicks();
+    const Json::Value releaseDate = request.get("releaseDate", Json::Value(static_cast<Json::Int64>(now)));
+    if (!releaseDate.isInt64()) return ControlReply(false, "\"releaseDate\" must be ticks since 1601");
+    Json::Value bases(Json::objectValue);
+    bases["basesState"] = 1;
+    bases["basesReleaseDate"] = releaseDate;
+    bases["lastUpdateTime"] = static_cast<Json::Int64>(now);
+    std::string error;
+    if (!world.AppInformation().Merge(bases, error)) return ControlReply(false, error);
+    Json::Value reply = ControlReply(true);
+    reply["delivered"] = static_cast<Json::UInt64>(AnnounceBasesApplied(hub));
+    return reply;
+}
+
 }  // namespace
+
+std::size_t AnnounceBasesApplied(EventHub& hub) {
+    vul::Event event;
+    event.type = vul::types::EventName::BasesApplied;
+    event.date = static_cast<std::int64_t>(std::time(nullptr));
+    return hub.Emit(event);
+}
 
 result_t SessionAppInfoProvider::GetAppInfo(vul::AppInfo& appInfo) {
     const result_t result = m_world.AppInformation().Read(appInfo);
@@ -49,6 +78,7 @@ result_t SessionAppInfoProvider::GetAppInfo(vul::AppInfo& appInfo) {
 
 std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std::string& cmd,
                                           const Json::Value& request) {
+    if (cmd == "apply-bases") return ApplyBases(world, hub, request);
     if (cmd != "set-app-info") return std::nullopt;
     std::string error;
     std::vector<std::int32_t> types;

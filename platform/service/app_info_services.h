@@ -5,8 +5,12 @@
 // "appInfo") and then announces each listed event type (an event without fields, as the service
 // sends BasesApplied or ApplicationSettingsChanged); "event": 28 announces one. Either part may be
 // left out. The answer counts the receivers reached ("delivered").
+//   {"cmd":"apply-bases","releaseDate":133444736000000000}
+// is what the service does when it applies new databases: they are up to date, released at the date
+// given (100-ns ticks since 1601; default now) and updated now, and event 28 BasesApplied goes out.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,6 +37,10 @@ private:
     World& m_world;
     oxa::remoting::PeerCredentials m_peer;
 };
+
+// Event 28 BasesApplied to every receiver that takes it: the databases were applied. How many it
+// reached.
+std::size_t AnnounceBasesApplied(EventHub& hub);
 
 // The answer of an application-information command; nothing when cmd is not one.
 std::optional<Json::Value> AppInfoControl(World& world, EventHub& hub, const std::string& cmd,

@@ -1,16 +1,20 @@
 #include "platform/service/session_settings_services.h"
 
+#include <ctime>
 #include <new>
 
 #include <json/value.h>
 
 #include "oxa/structure_descriptor.h"
 #include "platform/remoting/heap_allocator.h"
+#include "platform/service/event_hub.h"
 #include "platform/service/user_role_rule.h"
 #include "platform/service/world.h"
 #include "vul_common/app_settings.h"
 #include "vul_common/settings_change_list.h"
 #include "vul_common/settings_tools.h"
+#include "vul_utils/event.h"
+#include "vul_utils/event_names.h"
 #include "vul_utils/vul_policy.h"
 
 namespace mivo::standin {
@@ -85,8 +89,12 @@ result_t SessionPolicyManager::GetPolicy(vul::VulPolicy& policy) {
 result_t SessionAppSettingsHandler::GetAppSettings(oxa::any_struct_t& settings) {
     const vul::settings::AppSettings current = m_world.Settings();
     result_t result = oxa::sOk;
+    if (const std::optional<std::uint32_t> readers = m_world.SettingsReaders()) {
+        std::uint32_t role = 0;
+        if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role)) || (role & *readers) == 0) result = oxa::errAccessDenied;
+    }
     try {
-        settings.assign(&current, &AppSettingsDescriptor(), oxa::remoting::HeapAllocator());
+        if (OXA_SUCCEEDED(result)) settings.assign(&current, &AppSettingsDescriptor(), oxa::remoting::HeapAllocator());
     } catch (const std::bad_alloc&) {
         result = oxa::errOutOfMemory;
     }
@@ -111,7 +119,15 @@ result_t SessionAppSettingsHandler::SetAppSettings(const vul::settings::Settings
     outs["role"] = role;
     outs["messages"] = static_cast<Json::UInt>(messages.size());
     m_world.Journal(m_peer, "IAppSettingsHandler.SetAppSettings", args, result, outs);
+    if (result == oxa::sOk) AnnounceSettingsChanged(m_hub);
     return result;
+}
+
+std::size_t AnnounceSettingsChanged(EventHub& hub) {
+    vul::Event event;
+    event.type = vul::types::EventName::ApplicationSettingsChanged;
+    event.date = static_cast<std::int64_t>(std::time(nullptr));
+    return hub.Emit(event);
 }
 
 }  // namespace mivo::standin

@@ -1,8 +1,10 @@
 // The policy and settings services one client sees: the policy provider (task-management rights),
 // the policy manager and the application-settings handler, all over the shared world. Each journals
-// every decoded call; the handler enforces the caller's role and the world's policy.
+// every decoded call; the handler enforces the caller's role and the world's policy, and announces
+// every change it applies as event 23 ApplicationSettingsChanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/include/service/app_settings_handler.h"
@@ -13,6 +15,7 @@
 
 namespace mivo::standin {
 
+class EventHub;
 class World;
 
 // The role of the peer's user: the world's override, else the product's group rule.
@@ -50,8 +53,10 @@ private:
 
 class SessionAppSettingsHandler final : public oxa::remoting::CountedObject<vul::IAppSettingsHandler> {
 public:
-    explicit SessionAppSettingsHandler(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
+    explicit SessionAppSettingsHandler(const SessionContext& session)
+        : m_world(session.world), m_hub(session.hub), m_peer(session.peer) {}
 
+    // The world's settings; 0x80000045 for a role that the world does not let read them.
     result_t GetAppSettings(oxa::any_struct_t& settings) override;
     // The world's answer for the peer's role (World::ChangeSettings).
     result_t SetAppSettings(const vul::settings::SettingsChangeList& changes,
@@ -60,7 +65,11 @@ public:
 
 private:
     World& m_world;
+    EventHub& m_hub;
     oxa::remoting::PeerCredentials m_peer;
 };
+
+// Event 23 ApplicationSettingsChanged to every receiver that takes it; how many it reached.
+std::size_t AnnounceSettingsChanged(EventHub& hub);
 
 }  // namespace mivo::standin

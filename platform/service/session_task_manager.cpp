@@ -1,6 +1,9 @@
 #include "platform/service/session_task_manager.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <json/value.h>
@@ -26,6 +29,19 @@ Json::Value KeyArgs(const char* name, const string16_t& key) {
 
 vul::AdditionalField Field(vul::types::AdditionalName::Type id, oxa::types::variant_t value) {
     return vul::AdditionalField{id, std::move(value)};
+}
+
+// Whether the world's policy fixes the state of the task that the key names (by its decimal id or
+// its name): the task's name is among the names the policy locks. Nobody switches such a task.
+bool LockedByPolicy(const World& world, const string16_t& key) {
+    const std::optional<WorldPolicy> policy = world.Policy();
+    if (!policy) return false;
+    std::string name = Utf16ToUtf8(key);
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 20) {
+        vul::core::TaskInfo task;
+        if (world.Tasks().Find(std::stoull(name), task)) name = Utf16ToUtf8(task.taskName);
+    }
+    return std::find(policy->locked.begin(), policy->locked.end(), name) != policy->locked.end();
 }
 
 }  // namespace
@@ -71,6 +87,8 @@ result_t SessionTaskManager::GetTaskSchedule(const string16_t& taskName, vul::co
 
 result_t SessionTaskManager::Run(TaskCommand command, const char* call, const string16_t& key, ErrorText& error) {
     result_t result = m_world.Tasks().Answer(call).value_or(oxa::sOk);
+    if (OXA_SUCCEEDED(result) && command != TaskCommand::Delete && LockedByPolicy(m_world, key))
+        result = oxa::errAccessDenied;
     TaskChange change;
     if (OXA_SUCCEEDED(result)) {
         const WorldRights rights = m_world.Rights();
@@ -166,6 +184,7 @@ result_t SessionPolicyProvider::CanBeStarted(const string16_t& taskName, bool& a
     if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role))) role = 0;
     result_t result = m_world.Tasks().Answer("CanBeStarted").value_or(oxa::sOk);
     if (OXA_SUCCEEDED(result)) result = m_world.Tasks().Right(role, taskName, true, allowed);
+    if (OXA_SUCCEEDED(result) && LockedByPolicy(m_world, taskName)) allowed = false;
     m_world.Journal(m_peer, "IPolicyProvider.CanBeStarted", KeyArgs("taskName", taskName), result);
     return result;
 }
@@ -175,6 +194,7 @@ result_t SessionPolicyProvider::CanBeStopped(const string16_t& taskName, bool& a
     if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role))) role = 0;
     result_t result = m_world.Tasks().Answer("CanBeStopped").value_or(oxa::sOk);
     if (OXA_SUCCEEDED(result)) result = m_world.Tasks().Right(role, taskName, false, allowed);
+    if (OXA_SUCCEEDED(result) && LockedByPolicy(m_world, taskName)) allowed = false;
     m_world.Journal(m_peer, "IPolicyProvider.CanBeStopped", KeyArgs("taskName", taskName), result);
     return result;
 }

@@ -4,6 +4,7 @@
 #include "platform/service/json_values.h"
 #include "platform/service/served_interfaces.h"
 #include "platform/service/session_locator.h"
+#include "platform/service/session_settings_services.h"
 
 namespace mivo::standin {
 
@@ -97,7 +98,10 @@ Json::Value StandinService::Control(const Json::Value& request) {
             const bool done = cmd == "set-policy"   ? m_world.SetPolicy(request["policy"], error)
                               : cmd == "set-rights" ? m_world.SetRights(request["rights"], error)
                                                     : m_world.SetSettings(request["settings"], error);
-            return done ? Ok() : Error(error);
+            if (!done) return Error(error);
+            // Changed settings are announced as the service announces its own ("event": false: not).
+            if (cmd == "set-settings" && request.get("event", true).asBool()) AnnounceSettingsChanged(m_hub);
+            return Ok();
         }
         if (cmd == "emit") {
             // "count" emits that many copies, their ids counting up from the event's own (or, for

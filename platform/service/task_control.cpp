@@ -1,5 +1,6 @@
 #include "platform/service/task_control.h"
 
+#include "platform/service/app_info_services.h"
 #include "platform/service/event_hub.h"
 #include "platform/service/json_values.h"
 #include "platform/service/session_task_manager.h"
@@ -33,10 +34,14 @@ std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::s
         if (!world.Tasks().SetState(request["id"].asUInt64(), request["state"].asUInt(), change, error))
             return ControlReply(false, error);
         // The channel plays the task's engine: a run taken from started to stopped ran to its end.
-        world.AppInformation().FollowTask(change.task, change.previousState == vul::core::TaskStateStarted &&
-                                                           change.task.state == vul::core::TaskStateStopped);
+        const bool runEnded =
+            change.previousState == vul::core::TaskStateStarted && change.task.state == vul::core::TaskStateStopped;
+        world.AppInformation().FollowTask(change.task, runEnded);
         if (!request.get("event", true).asBool()) return ControlReply(true);
-        return Announce(hub, change);
+        Json::Value reply = Announce(hub, change);
+        // An update that ran to its end has applied the databases.
+        if (runEnded && change.task.taskType == u"Update") AnnounceBasesApplied(hub);
+        return reply;
     }
     if (cmd == "emit-task-event") {
         if (!request["id"].isUInt64()) return ControlReply(false, "\"id\" must be a number");

@@ -10,6 +10,7 @@
 #include <json/writer.h>
 
 #include "platform/include/localization/message_ids.h"
+#include "platform/service/event_json.h"
 #include "platform/service/event_services.h"
 #include "vul_utils/enum_registry.h"
 
@@ -24,6 +25,7 @@ namespace {
 constexpr std::uint32_t kRoleAdmin = 1;
 constexpr std::uint32_t kRoleUser = 2;
 constexpr char kUseTav[] = "UseTAV";
+constexpr char kTraceFolder[] = "TraceFolder";
 
 bool ParsePolicy(const Json::Value& value, std::optional<WorldPolicy>& policy, std::string& error) {
     if (value.isNull()) {
@@ -126,6 +128,14 @@ bool ParseSettings(const Json::Value& value, vul::settings::AppSettings& setting
     vul::settings::AppSettings parsed = settings;
     for (const std::string& name : value.getMemberNames()) {
         const Json::Value& member = value[name];
+        if (name == kTraceFolder) {
+            if (!member.isString() || member.asString().empty()) {
+                error = "\"TraceFolder\" must be a folder";
+                return false;
+            }
+            parsed.traceFolder = Utf8ToUtf16(member.asString());
+            continue;
+        }
         std::string text;
         if (member.isString())
             text = member.asString();
@@ -173,6 +183,7 @@ Json::Value SettingsToJson(const vul::settings::AppSettings& settings) {
     out["TraceLevel"] = vul::types::FieldValueToString("TraceLevel", static_cast<std::uint32_t>(settings.traceLevel));
     out["TraceMaxFileCount"] = settings.traceMaxFileCount;
     out["TraceMaxFileSize"] = static_cast<Json::Int64>(settings.traceMaxFileSize);
+    out[kTraceFolder] = Utf16ToUtf8(settings.traceFolder);
     return out;
 }
 
@@ -242,6 +253,14 @@ bool World::Apply(const Json::Value& world, std::string& error) {
     if (world.isMember("rights") && !ParseRights(world["rights"], rights, error)) return false;
     vul::settings::AppSettings settings;
     if (world.isMember("settings") && !ParseSettings(world["settings"], settings, error)) return false;
+    std::optional<std::uint32_t> settingsReaders;
+    if (world.isMember("settingsReaders")) {
+        if (!world["settingsReaders"].isUInt()) {
+            error = "\"settingsReaders\" must be a mask of roles";
+            return false;
+        }
+        settingsReaders = world["settingsReaders"].asUInt();
+    }
     BackupState backup;
     if (!BackupStore::Parse(world.get("backup", Json::Value()), backup, error)) return false;
     // Checked before anything else changes; the application information is applied last.
@@ -257,6 +276,7 @@ bool World::Apply(const Json::Value& world, std::string& error) {
     m_policy = policy;
     m_rights = rights;
     m_settings = settings;
+    m_settingsReaders = settingsReaders;
     m_backup.Replace(std::move(backup));
     m_appInfo.Apply(world.get("appInfo", Json::Value()), error);
     // Stored events whose ids do not grow are the one part found out only while storing.
@@ -276,6 +296,11 @@ WorldRights World::Rights() const {
 vul::settings::AppSettings World::Settings() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_settings;
+}
+
+std::optional<std::uint32_t> World::SettingsReaders() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settingsReaders;
 }
 
 bool World::SetPolicy(const Json::Value& policy, std::string& error) {
@@ -421,6 +446,7 @@ Json::Value World::Describe() const {
     out["policy"] = PolicyToJson(m_policy);
     out["rights"] = RightsToJson(m_rights);
     out["settings"] = SettingsToJson(m_settings);
+    if (m_settingsReaders) out["settingsReaders"] = *m_settingsReaders;
     out["taskManager"] = m_tasks.Describe();
     out["backup"] = m_backup.Describe();
     out["appInfo"] = m_appInfo.Describe();

@@ -3,13 +3,17 @@
 //   {"role": 6, "roles": {"1000": 4},
 //    "policy": {"type": 1, "locked": ["UseTAV"], "answer": 0},
 //    "rights": {"local": true, "group": false, "answer": 0},
-//    "settings": {"UseTAV": "Basic", "TraceLevel": "Detailed", "TraceMaxFileCount": 5, "TraceMaxFileSize": 500}}
+//    "settings": {"UseTAV": "Basic", "TraceLevel": "Detailed", "TraceMaxFileCount": 5, "TraceMaxFileSize": 500,
+//                 "TraceFolder": "/var/log/orvane/mivo/"},
+//    "settingsReaders": 3}
 // "role" overrides the group rule for every user, "roles" for single user ids; without either the
 // role comes from the product's group rule for the peer's user id. Without "policy" (or with null)
 // no central policy applies; a policy locks the settings named in "locked" (default: "UseTAV").
 // "answer" fields script the result code of the policy manager's and provider's answer (a number
 // or "0x..." text); the rights default to local tasks allowed, group tasks not. "settings" are the
-// application settings by their setting names and value names.
+// application settings by their setting names and value names; the trace folder is the world's to
+// set, not a caller's. "settingsReaders" is a mask of the roles (Admin 1, User 2, Auditor 4) that may
+// read the application settings; without it everybody may.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +78,8 @@ public:
     std::optional<WorldPolicy> Policy() const;
     WorldRights Rights() const;
     vul::settings::AppSettings Settings() const;
+    // The roles that may read the application settings; none: everybody may.
+    std::optional<std::uint32_t> SettingsReaders() const;
     bool SetPolicy(const Json::Value& policy, std::string& error);
     bool SetRights(const Json::Value& rights, std::string& error);
     // Named settings are changed, the others kept.
@@ -117,6 +123,7 @@ private:
     std::optional<WorldPolicy> m_policy;
     WorldRights m_rights;
     vul::settings::AppSettings m_settings;
+    std::optional<std::uint32_t> m_settingsReaders;
     TaskWorld m_tasks;
     BackupStore m_backup;
     AppInfoWorld m_appInfo;

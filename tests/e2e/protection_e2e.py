@@ -8,7 +8,6 @@ synthesised with xdotool; what the page shows is read from screenshots, what the
 service's journal."""
 
 import os
-import subprocess
 import sys
 import unittest
 
@@ -16,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2e_support import (OUT, SERVICE_JOURNAL, Program, Xvfb, image_facts, program_environment,  # noqa: E402
                          read_json_lines, service_control, subscribed_receivers, wait_until)
+from screen_pixels import Capture, centre, click, windows_of  # noqa: E402
 
 # The size of the main window and the height of its title bar.
 WINDOW_WIDTH, WINDOW_HEIGHT, TITLE_BAR = 735, 540, 32
@@ -25,8 +25,9 @@ STATUS_AREA_CLICK = (WINDOW_WIDTH // 2, TITLE_BAR + 180)
 # buttons.
 BUTTON_FILL = (0x00, 0x6D, 0x5C)
 DISABLED_BUTTON_FILL = (0xB3, 0xB3, 0xB3)
-# A line of a 116-pixel button holds at least this many pixels of its fill (the label takes some).
-BUTTON_LINE_PIXELS = 60
+# A run of a 116-pixel button's fill in one line is at least this long (the label's lines are
+# shorter, and the button's runs above and below them count as one).
+BUTTON_LINE_PIXELS = 100
 
 # A host with two issues: file threat protection off and a full scan never run.
 TASKS = ('{"cmd": "set-tasks", "taskManager": {"tasks": ['
@@ -36,63 +37,25 @@ TASKS = ('{"cmd": "set-tasks", "taskManager": {"tasks": ['
 APP_INFO = '{"cmd": "set-app-info", "appInfo": {"oasEnabled": false, "lastMyCompScanTime": 0, "basesState": 1}}'
 
 
-def xdotool(display, *args):
-    done = subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display), capture_output=True,
-                          text=True, timeout=30)
-    if done.returncode != 0:
-        raise AssertionError(f"xdotool {' '.join(args)}: {done.returncode}\n{done.stdout}{done.stderr}")
-    return done.stdout
-
-
 def main_window(display, pid):
     """(x, y) of the program's shown main window on the screen, or None while there is none."""
-    try:
-        ids = xdotool(display, "search", "--onlyvisible", "--pid", str(pid)).split()
-    except AssertionError:
-        return None
-    for window in ids:
-        geometry = dict(line.split("=", 1) for line in
-                        xdotool(display, "getwindowgeometry", "--shell", window).split())
-        if (int(geometry["WIDTH"]), int(geometry["HEIGHT"])) == (WINDOW_WIDTH, WINDOW_HEIGHT):
-            return int(geometry["X"]), int(geometry["Y"])
+    for _, x, y, width, height in windows_of(display, pid):
+        if (width, height) == (WINDOW_WIDTH, WINDOW_HEIGHT):
+            return x, y
     return None
 
 
-def click(display, x, y):
-    """A click at x, y; then the pointer leaves the window, so that no button shows its hover."""
-    xdotool(display, "mousemove", "--sync", str(x), str(y), "click", "1", "mousemove", "--sync", "1270", "790")
-
-
 def buttons(shot, origin, fill=BUTTON_FILL):
-    """The centres of the filled buttons inside the window at origin, top to bottom: bands of lines
-    that hold a button's fill."""
-    data = pixels_of(shot)
-    # P6 header: magic, width, height, maximum, each followed by white space.
-    fields = data.split(maxsplit=4)
-    width = int(fields[1])
-    pixels = fields[4]
+    """The centres of the filled buttons inside the window at origin, top to bottom."""
     left, top = origin
-    bands, current = [], None
-    for y in range(top + TITLE_BAR, top + WINDOW_HEIGHT):
-        xs = [x for x in range(left, left + WINDOW_WIDTH)
-              if tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) == fill]
-        if len(xs) >= BUTTON_LINE_PIXELS:
-            if current and current["bottom"] == y - 1:
-                current["bottom"] = y
-            else:
-                current = {"top": y, "bottom": y, "left": min(xs), "right": max(xs)}
-                bands.append(current)
-    return [((b["left"] + b["right"]) // 2, (b["top"] + b["bottom"]) // 2) for b in bands]
+    area = (left, top + TITLE_BAR, WINDOW_WIDTH, WINDOW_HEIGHT - TITLE_BAR)
+    return [centre(box) for box in Capture(shot).filled_rectangles(fill, area, BUTTON_LINE_PIXELS)]
 
 
 def started_tasks(pid):
     """The keys of the task starts that the program asked the service for, in order."""
     return [entry["args"]["key"] for entry in read_json_lines(SERVICE_JOURNAL)
             if entry.get("pid") == pid and entry.get("call") == "IVulTaskManager.StartTask"]
-
-
-def pixels_of(shot):
-    return subprocess.run(["convert", shot, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
 
 
 class ProtectionTest(unittest.TestCase):
@@ -111,7 +74,7 @@ class ProtectionTest(unittest.TestCase):
         previous = [None]
 
         def same_twice():
-            current = pixels_of(screen.screenshot(path))
+            current = Capture(screen.screenshot(path)).rgb
             same = current == previous[0]
             previous[0] = current
             return same

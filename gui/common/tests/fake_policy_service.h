@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,7 +79,7 @@ class FakeAppSettingsHandler : public oxa::testing::TestObject<vul::IAppSettings
   }
   result_t GetAppSettings(oxa::any_struct_t& holder) override {
     ++getCalls;
-    if (OXA_FAILED(getAnswer)) return getAnswer;
+    if (OXA_FAILED(getAnswer) || handOutNothing) return getAnswer;
     static const oxa::detail::structure_descriptor appSettings =
         oxa::MakeStructureDescriptor<vul::settings::AppSettings>(vul::settings::AppSettings::SerId,
                                                                  "vul::settings::AppSettings");
@@ -93,11 +94,14 @@ class FakeAppSettingsHandler : public oxa::testing::TestObject<vul::IAppSettings
     ++setCalls;
     lastChanges = changes;
     lastOptions = options;
+    if (onSet) onSet();
     messages.push_back(vul::TrMessage::FromText("the service's word"));
     return setAnswer;
   }
   vul::settings::AppSettings settings;
   bool handOutOtherStructure = false;
+  bool handOutNothing = false;  // success with the structure left empty
+  std::function<void()> onSet;  // runs inside SetAppSettings, on the caller's thread
   result_t getAnswer = oxa::sOk;
   result_t setAnswer = oxa::sOk;
   std::atomic<int> getCalls{0};

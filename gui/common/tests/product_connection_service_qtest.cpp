@@ -19,6 +19,7 @@
 #include "gui/common/events_processor.h"
 #include "gui/common/policy_queries.h"
 #include "gui/common/product_connection.h"
+#include "gui/common/tests/gui_thread_watch.h"
 #include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
@@ -95,25 +96,6 @@ class ServicePages : public QObject {
   }
   int resubscriptions = 0;
   bool subscribed = false;
-};
-
-// How late a 20 ms timer on the GUI thread gets at worst: the longest the thread was held.
-class GuiThreadWatch : public QObject {
- public:
-  GuiThreadWatch() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-      longestMs = std::max(longestMs, m_sinceTick.restart() - kIntervalMs);
-    });
-    m_sinceTick.start();
-    m_timer.start(kIntervalMs);
-  }
-  static constexpr qint64 kIntervalMs = 20;
-  qint64 longestMs = 0;
-
- private:
-  QTimer m_timer;
-  QElapsedTimer m_sinceTick;
 };
 
 class ProductConnectionServiceTest : public QObject {
@@ -263,7 +245,7 @@ class ProductConnectionServiceTest : public QObject {
     QTimer rightsQuery;
     connect(&rightsQuery, &QTimer::timeout, this, &ProductConnectionServiceTest::AskTaskRights);
     rightsQuery.start(1000);
-    GuiThreadWatch watch;
+    mivo_test::GuiThreadWatch watch;
     QTest::qWait(1500);
 
     QVERIFY(Control({"hang"}));

@@ -367,5 +367,40 @@ int main(int argc, char** argv) {
         PopupArrow(QString("icon-arrow-left-") + arrowSuffixes[i], arrowStates[i], false);
         PopupArrow(QString("icon-arrow-right-") + arrowSuffixes[i], arrowStates[i], true);
     }
+
+    // The settings and support pages: the product mark in black beside the support facts, the
+    // cloud network's mark in the statement dialog and the marker of its benefits.
+    Save("nuo-icon-black", 56, 64, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor("#333333"));
+        p.drawPath(Shield(QRectF(3, 2, 50, 60)));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Stroke(Qt::white, 6));
+        p.drawEllipse(QPointF(28, 29), 11, 11);
+    });
+    Save("tav-black-icon", 105, 105, [](QPainter& p) {
+        // A globe of nodes joined to the centre: the reputation network.
+        const QPointF centre(52.5, 52.5);
+        p.setPen(Stroke(QColor("#333333"), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, 46, 46);
+        p.setPen(Stroke(QColor("#333333"), 2));
+        const QPointF nodes[] = {{52.5, 16}, {84, 38}, {76, 78}, {29, 78}, {21, 38}};
+        for (const QPointF& node : nodes) p.drawLine(centre, node);
+        for (int i = 0; i < 5; ++i) p.drawLine(nodes[i], nodes[(i + 1) % 5]);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        for (const QPointF& node : nodes) p.drawEllipse(node, 6, 6);
+        p.setBrush(QColor("#333333"));
+        p.drawEllipse(centre, 9, 9);
+    });
+    Save("marker-for-tav", 12, 12, [](QPainter& p) {
+        p.setPen(Stroke(kGreen, 1.8));
+        QPainterPath tick;
+        tick.moveTo(2, 6.5);
+        tick.lineTo(5, 9.5);
+        tick.lineTo(10.5, 3);
+        p.drawPath(tick);
+    });
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "gui/qml/tests/fakes.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
+#include "gui/qml/tests/fake_settings_model.h"
+#include "gui/qml/tests/fake_support_info_model.h"
 
 #include "gui/qml/qml_resources.h"
 
@@ -290,6 +292,8 @@ void RegisterTypes() {
     qmlRegisterType<FakeAppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
     qmlRegisterType<FakePopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");
     qmlRegisterType<FakeProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
+    qmlRegisterType<FakeSettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");
+    qmlRegisterType<FakeSupportInfoModel>("ov.qt.application.supportInfo", 1, 0, "SupportInfoModel");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");

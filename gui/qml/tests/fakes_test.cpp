@@ -14,8 +14,12 @@
 #include "gui/popups/popups_model.h"
 #include "gui/protection_info/protection_state_model.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
+#include "gui/qml/tests/fake_settings_model.h"
+#include "gui/qml/tests/fake_support_info_model.h"
 #include "gui/qml/tests/fakes.h"
 #include "gui/screen_saver.h"
+#include "gui/settings_manager/settings_model.h"
+#include "gui/support/support_info_model.h"
 #include "gui/url_helper.h"
 #include "vul_common/user_role.h"
 
@@ -152,6 +156,11 @@ void FakesTest::fakesMatchTheRealObjects_data() {
     QTest::newRow("ProtectionStateModel")
         << &FakeProtectionStateModel::staticMetaObject << &vul::gui::ProtectionStateModel::staticMetaObject
         << QSet<QByteArray>{"startedTasks", "stoppedTasks", "callsChanged", "putIssue", "removeIssue", "resetIssues"};
+    QTest::newRow("SettingsModel") << &FakeSettingsModel::staticMetaObject << &vul::gui::SettingsModel::staticMetaObject
+                                   << QSet<QByteArray>{"calls", "changed", "setRows"};
+    QTest::newRow("SupportInfoModel") << &FakeSupportInfoModel::staticMetaObject
+                                      << &vul::gui::SupportInfoModel::staticMetaObject
+                                      << QSet<QByteArray>{"calls", "changed"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

@@ -79,7 +79,8 @@ QStringList IdsInSources(const QString& folder, const QStringList& patterns, con
 // The page words of the program's text ids ("reports-Period:" is of the page word "reports").
 const char* const kPageWords[] = {"reports", "appInfo", "app info", "info tab", "taskResult", "storage",
                                   "popup", "datetime", "button", "task-description", "localized",
-                                  "Not-localized"};
+                                  "Not-localized", "settings", "support", "tav", "header", "link",
+                                  "radiobutton"};
 
 QSet<QString> Ids(const QList<Message>& messages) {
     QSet<QString> ids;

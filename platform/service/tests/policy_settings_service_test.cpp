@@ -18,6 +18,8 @@
 #include "platform/service/world.h"
 #include "vul_common/app_settings.h"
 #include "vul_common/settings_change_list.h"
+#include "vul_utils/event_filter.h"
+#include "vul_utils/event_names.h"
 #include "vul_utils/vul_policy.h"
 
 namespace mivo::standin::testing {
@@ -212,6 +214,44 @@ TEST_F(PolicySettingsService, TheServiceEnforcesRightsAndPolicy) {
     EXPECT_EQ(Change(other, true), oxa::errInvalidArgument);
 }
 
+// Every change that the service applies, through the handler or the control channel, goes out as
+// event 23; refused changes do not. Applied databases go out as event 28 with their date.
+TEST_F(PolicySettingsService, AppliedChangesAreAnnounced) {
+    SetRole(1);
+    auto subscriber = client.Subscriber();
+    oxa::objptr_t<RecordingReceiver> receiver;
+    receiver.Attach(new RecordingReceiver(u"SupportInfoModel"));
+    vul::EventFilter filter;
+    filter.AddEventType(vul::types::EventName::ApplicationSettingsChanged);
+    filter.AddEventType(vul::types::EventName::BasesApplied);
+    std::optional<oxa::types::string16_t> errorText;
+    ASSERT_EQ(subscriber->Subscribe(receiver.get(), filter, errorText), 0);
+
+    ASSERT_EQ(Change(Changes({{"TraceLevel", "Detailed"}}), false), oxa::sOk);
+    ASSERT_EQ(Change(Changes({{"NoSuchSetting", "1"}}), false), OXA_RESULT(0x2d280003u));
+    Json::Value quiet = Request("set-settings", "settings", Parse(R"({"TraceLevel": "None"})"));
+    quiet["event"] = false;
+    ASSERT_TRUE(Control(quiet));
+    ASSERT_TRUE(Control(Request("set-settings", "settings", Parse(R"({"UseTAV": "Basic"})"))));
+    Json::Value bases(Json::objectValue);
+    bases["cmd"] = "apply-bases";
+    bases["releaseDate"] = Json::Int64(133444736000000000LL);
+    ASSERT_EQ(service.Control(bases)["delivered"].asUInt(), 1u);
+
+    ASSERT_TRUE(receiver->WaitForEvents(3));
+    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+    const auto events = receiver->Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, vul::types::EventName::ApplicationSettingsChanged);
+    EXPECT_EQ(events[1].type, vul::types::EventName::ApplicationSettingsChanged);
+    EXPECT_EQ(events[2].type, vul::types::EventName::BasesApplied);
+    const Json::Value appInfo = service.Control("status")["world"]["appInfo"];
+    EXPECT_EQ(appInfo["basesState"].asUInt(), 1u);
+    EXPECT_EQ(appInfo["basesReleaseDate"].asInt64(), 133444736000000000LL);
+    bases["releaseDate"] = "yesterday";
+    EXPECT_FALSE(Control(bases));
+}
+
 TEST_F(PolicySettingsService, ResetGoesBackToTheWorldFile) {
     SetRole(1);
     ASSERT_EQ(Change(Changes({{"UseTAV", "Basic"}}), true), oxa::sOk);
@@ -241,7 +281,8 @@ TEST(PolicySettingsWorldFile, StartingState) {
 
     // A world file that the service cannot use: it names what is wrong.
     for (const char* text : {R"({"settings": {"UseTAV": "Sometimes"}})", R"({"settings": {"Colour": "Blue"}})",
-                             R"({"policy": 3})", R"({"rights": {"group": "yes"}})"}) {
+                             R"({"policy": 3})", R"({"rights": {"group": "yes"}})",
+                             R"({"settings": {"TraceFolder": 7}})", R"({"settingsReaders": "admins"})"}) {
         SCOPED_TRACE(text);
         WriteFile(dir.File("bad.json"), text);
         World world(dir.File("bad.json"), "");
@@ -249,6 +290,44 @@ TEST(PolicySettingsWorldFile, StartingState) {
         EXPECT_FALSE(world.Load(error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Who may read the settings, and the trace folder that the world keeps (no caller changes it).
+TEST(PolicySettingsWorldFile, SettingsReadersAndTheTraceFolder) {
+    TempDir dir;
+    WriteFile(dir.File("world.json"),
+              R"({"role": 1, "settingsReaders": 3, "settings": {"TraceFolder": "/var/log/elsewhere/"}})");
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    ASSERT_TRUE(service.Running());
+    Client client(service.Socket());
+    for (std::uint32_t role : {1u, 2u, 3u, 4u, 0u}) {
+        SCOPED_TRACE(role);
+        Json::Value set(Json::objectValue);
+        set["cmd"] = "set-role";
+        set["role"] = role;
+        ASSERT_TRUE(service.Control(set)["ok"].asBool());
+        oxa::any_struct_t holder;
+        const result_t read = Get<vul::IAppSettingsHandler>(client)->GetAppSettings(holder);
+        if (role & 3u) {
+            ASSERT_EQ(read, oxa::sOk);
+            const auto* settings = static_cast<const vul::settings::AppSettings*>(holder.get());
+            EXPECT_TRUE(settings->traceFolder == u"/var/log/elsewhere/");
+        } else {
+            EXPECT_EQ(read, oxa::errAccessDenied);
+            EXPECT_TRUE(holder.empty());
+        }
+    }
+    const Json::Value world = service.Control("status")["world"];
+    EXPECT_EQ(world["settingsReaders"].asUInt(), 3u);
+    EXPECT_EQ(world["settings"]["TraceFolder"].asString(), "/var/log/elsewhere/");
+    vul::settings::SettingsChangeList list = Changes({{"TraceFolder", "/tmp/"}});
+    oxa::types::vector_t<vul::TrMessage> messages;
+    vul::SetAppSettingsOptions options;
+    Json::Value admin(Json::objectValue);
+    admin["cmd"] = "set-role";
+    admin["role"] = 1;
+    ASSERT_TRUE(service.Control(admin)["ok"].asBool());
+    EXPECT_EQ(Get<vul::IAppSettingsHandler>(client)->SetAppSettings(list, messages, options), OXA_RESULT(0x2d280003u));
 }
 
 }  // namespace

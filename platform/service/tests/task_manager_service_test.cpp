@@ -13,6 +13,7 @@
 
 #include "gui/task_manager/task_info.h"
 #include "oxa/any_struct.h"
+#include "platform/include/service/policy_provider.h"
 #include "platform/include/service/task_manager.h"
 #include "platform/service/event_json.h"
 #include "platform/service/tests/service_harness.h"
@@ -182,6 +183,74 @@ TEST_F(StatisticsVisibilityTest, StatisticsOfADeletedHiddenTaskStayHidden) {
     SetRole(2);
     EXPECT_EQ(Listed().count("Custom_50"), 0u);
     EXPECT_EQ(Read(u"Custom_50"), oxa::errNotFound);
+}
+
+// The channel ends an update's run: the databases are applied, and announced after the task's state;
+// an update stopped by someone applies nothing.
+TEST_F(TaskManagerServiceTest, AnUpdateThatRanToItsEndAnnouncesTheDatabases) {
+    WriteFile(dir.File("world.json"), R"({"role": 1, "appInfo": {"basesState": 2},
+        "taskManager": {"tasks": [{"id": 6, "name": "Update", "type": "Update", "state": 1}]}})");
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    Client client(service.Socket());
+    auto subscriber = client.Subscriber();
+    oxa::objptr_t<RecordingReceiver> receiver;
+    receiver.Attach(new RecordingReceiver(u"SupportInfoModel"));
+    vul::EventFilter filter;
+    filter.AddEventType(vul::types::EventName::TaskStateChanged);
+    filter.AddEventType(vul::types::EventName::BasesApplied);
+    std::optional<oxa::types::string16_t> errorText;
+    ASSERT_EQ(subscriber->Subscribe(receiver.get(), filter, errorText), 0);
+    Json::Value state(Json::objectValue);
+    state["cmd"] = "set-task-state";
+    state["id"] = 6;
+    state["state"] = 6;
+    ASSERT_TRUE(service.Control(state)["ok"].asBool());
+    state["state"] = 1;
+    ASSERT_TRUE(service.Control(state)["ok"].asBool());
+    vul::IVulTaskManager::ErrorText error;
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
+    ASSERT_EQ(tasks->StopTask(u"6", error), 0);
+    ASSERT_TRUE(receiver->WaitForEvents(4));
+    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+    const auto events = receiver->Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].type, vul::types::EventName::TaskStateChanged);
+    EXPECT_EQ(events[1].type, vul::types::EventName::BasesApplied);
+    EXPECT_EQ(events[2].type, vul::types::EventName::TaskStateChanged);
+    EXPECT_EQ(events[3].type, vul::types::EventName::TaskStateChanged) << "stopped by a user: nothing applied";
+    EXPECT_EQ(service.Control("status")["world"]["appInfo"]["basesState"].asUInt(), 1u);
+}
+
+// A task that the central policy names is fixed for everybody, administrators too: the policy
+// provider says it may be neither started nor stopped, and the commands are refused.
+TEST_F(TaskManagerServiceTest, APolicyFixesTheTasksItNames) {
+    WriteFile(dir.File("world.json"), R"({"role": 1, "policy": {"type": 1, "locked": ["UseTAV", "NTP"]},
+        "taskManager": {"tasks": [{"id": 17, "name": "NTP", "type": "NTP", "state": 1},
+                                  {"id": 12, "name": "Firewall", "type": "Firewall", "state": 6}]}})");
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    Client client(service.Socket());
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
+    oxa::objptr_t<vul::IPolicyProvider> rights;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), rights), 0);
+    bool allowed = true;
+    ASSERT_EQ(rights->CanBeStopped(u"NTP", allowed), 0);
+    EXPECT_FALSE(allowed);
+    allowed = true;
+    ASSERT_EQ(rights->CanBeStarted(u"NTP", allowed), 0);
+    EXPECT_FALSE(allowed);
+    ASSERT_EQ(rights->CanBeStarted(u"Firewall", allowed), 0);
+    EXPECT_TRUE(allowed);
+    vul::IVulTaskManager::ErrorText error;
+    EXPECT_EQ(tasks->StopTask(u"17", error), oxa::errAccessDenied);
+    EXPECT_EQ(tasks->StopTask(u"NTP", error), oxa::errAccessDenied);
+    EXPECT_EQ(tasks->StartTask(u"12", error), 0);
+    Json::Value none(Json::objectValue);
+    none["cmd"] = "set-policy";
+    none["policy"] = Json::Value();
+    ASSERT_TRUE(service.Control(none)["ok"].asBool());
+    EXPECT_EQ(tasks->StopTask(u"17", error), 0);
 }
 
 TEST_F(TaskManagerServiceTest, ResetGoesBackToTheWorldFile) {

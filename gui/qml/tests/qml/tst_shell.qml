@@ -208,6 +208,19 @@ TestCase {
         compare(page().showTavEula, false)
     }
 
+    // A notification's statement link: the settings page opens with the statement read-only.
+    function test_settings_with_the_statement() {
+        load(true, 1)
+        stack.pushWithParams("Settings", { "showTavEula": true })
+        compare(topPage(), "Settings")
+        var dialog = findChild(page(), "tavEulaDialog")
+        verify(dialog)
+        tryVerify(function() { return dialog.visible })
+        verify(dialog.showEulaMode)
+        dialog.exitDialog()
+        verify(!dialog.visible)
+    }
+
     // --- role gating on the home page -------------------------------------------------------
 
     function test_role_gating_data() {

@@ -92,6 +92,11 @@ class SettingsTest(unittest.TestCase):
         wait_until(lambda: any(entry.get("pid") == self.program.pid and entry.get("call") == "IAppInfoProvider.GetAppInfo"
                                for entry in read_json_lines(SERVICE_JOURNAL)),
                    "the home page's application information", alive=self.program)
+        # The connection is checked before the window loads, so the query above can come before the
+        # window is on the screen: a click before it is drawn would land on the bare root window.
+        self.window_of_size(screen, MAIN_WINDOW[2], MAIN_WINDOW[3])
+        wait_until(lambda: image_facts(screen.screenshot(os.path.join(OUT, "home.png")))[2] > 16,
+                   "the main window drawn", alive=self.program)
 
     # Settings: the user turns participation in the cloud network on through the statement dialog;
     # the service is asked with the statement accepted.

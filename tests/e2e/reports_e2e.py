@@ -17,9 +17,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2e_support import (OUT, SERVICE_JOURNAL, Program, Xvfb, image_facts, program_environment,  # noqa: E402
-                         read_json_lines, service_control, wait_until)
-from screen_pixels import Capture, click, windows_of, xdotool  # noqa: E402
+from e2e_support import (OUT, Program, Xvfb, image_facts, program_environment, service_control,  # noqa: E402
+                         wait_until)
+from screen_pixels import PageTest, click, windows_of, xdotool  # noqa: E402
 
 # The main window at the top left of the screen (no window manager), 735 x 540; the reports button
 # is the first of the home page's four buttons, 64 pixels above the bottom.
@@ -35,40 +35,7 @@ ROWS_AREA_X = (190, 715)  # what the table shows of its rows in the window, left
 STORED_EVENTS = 100000
 
 
-class ReportsTest(unittest.TestCase):
-
-    def setUp(self):
-        self.program = None
-
-    def tearDown(self):
-        if self.program:
-            self.program.kill()
-
-    def capture(self, screen, name):
-        """A screenshot that is not a blank image, read back."""
-        path = screen.screenshot(os.path.join(OUT, f"{name}.png"))
-        self.assertGreater(image_facts(path)[2], 16, f"{name}: the capture is a blank image")
-        return Capture(path)
-
-    def journal_after(self, seq, call):
-        return [entry for entry in read_json_lines(SERVICE_JOURNAL)
-                if entry["seq"] > seq and entry.get("pid") == self.program.pid and entry.get("call") == call]
-
-    def last_seq(self):
-        journal = read_json_lines(SERVICE_JOURNAL)
-        return journal[-1]["seq"] if journal else 0
-
-    def wait_steady(self, find, what):
-        """Captures until find gives the same thing twice in a row: what slides or fades in has come
-        to rest."""
-        last = [None]
-
-        def steady():
-            now = find()
-            settled = now is not None and now == last[0]
-            last[0] = now
-            return now if settled else None
-        return wait_until(steady, what, alive=self.program)
+class ReportsTest(PageTest):
 
     def start(self, screen):
         self.program = Program("gui", env=program_environment(screen.display))

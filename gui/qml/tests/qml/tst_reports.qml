@@ -24,6 +24,8 @@ Item {
     Component { id: reportsComponent; Reports { width: 735; height: 540 } }
     Component { id: reportsAtScanTasks; Reports { width: 735; height: 540; startupComponentId: 11 } }
     Component { id: statisticsComponent; Statistics { width: 700; height: 600 } }
+    // As the shell's page stack pushes a page with parameters (a pop-up's link, a task row's button).
+    Component { id: stackComponent; StackView { width: 735; height: 540 } }
 
     TestCase {
         id: testCase
@@ -365,6 +367,18 @@ Item {
                 }
             }
             verify(model.calls.indexOf("setEventSource 11") >= 0)
+        }
+
+        function test_pushed_with_a_source_opens_at_it() {
+            var stackView = createTemporaryObject(stackComponent, root)
+            page = stackView.push("qrc:/Reports.qml", { startupComponentId: 7 }, StackView.Immediate)
+            verify(page)
+            model = findChild(child("eventList"), "eventsListModel")
+            compare(child("menu").currentActive, 7)
+            compare(child("eventList").componentId, 7)
+            verify(child("eventList").visible)
+            verify(model.calls.indexOf("setEventSource 7") >= 0)
+            verify(menuEntries()[7].selected)
         }
 
         function test_menu_labels_and_sections() {

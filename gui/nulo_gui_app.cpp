@@ -29,6 +29,7 @@
 #include "gui/reports_manager/components_info_model.h"
 #include "gui/reports_manager/event_model.h"
 #include "gui/reports_manager/events_list_model.h"
+#include "gui/reports_manager/statistics_provider_model.h"
 #include "gui/screen_saver.h"
 #include "gui/settings_manager/settings_model.h"
 #include "gui/signal_relay.h"
@@ -82,8 +83,7 @@ void TraceFailedResult(oxa::ITracer* tracer, int line, const char* expression, r
 // and pop-up models, in that order; the role enumeration comes last.
 void RegisterQmlTypes() {
   qmlRegisterType<ComponentsInfoModel>("ov.qt.application.reportsData", 1, 0, "ComponentsInfoModel");
-  // StatisticsProviderModel ("ov.qt.application.reportsData") registers here, between the report
-  // sources and the event list, once it exists.
+  qmlRegisterType<StatisticsProviderModel>("ov.qt.application.reportsData", 1, 0, "StatisticsProviderModel");
   qmlRegisterType<EventsListModel>("ov.qt.application.reportsData", 1, 0, "EventsListModel");
   qmlRegisterType<EventModel>("ov.qt.application.reportsData", 1, 0, "EventModel");
   qmlRegisterType<SettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");

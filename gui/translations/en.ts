@@ -2074,6 +2074,92 @@
         <translation>%1, %2 - %3</translation>
     </message>
     <!-- end of the event reports -->
+    <!-- The reports and statistics pages -->
+    <message id="header-Reports">
+        <source>Reports</source>
+        <translation>Reports</translation>
+    </message>
+    <message id="button-Reload">
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message id="reports-Period:">
+        <source>Period:</source>
+        <translation>Period:</translation>
+    </message>
+    <message id="reports-Data is loading...">
+        <source>Data is loading...</source>
+        <translation>Data is loading...</translation>
+    </message>
+    <message id="reports-No data for this period">
+        <source>No data for this period</source>
+        <translation>No data for this period</translation>
+    </message>
+    <message id="reports-Threat protection">
+        <source>Threat protection</source>
+        <translation>Threat protection</translation>
+    </message>
+    <message id="reports-On-demand tasks">
+        <source>On-demand tasks</source>
+        <translation>On-demand tasks</translation>
+    </message>
+    <message id="statistic-Statistic">
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message id="statistic-File Threat Protection">
+        <source>File Threat Protection</source>
+        <translation>File Threat Protection</translation>
+    </message>
+    <message id="statistic-On-demand scan tasks">
+        <source>On-demand scan tasks</source>
+        <translation>On-demand scan tasks</translation>
+    </message>
+    <message id="statistic-scanned objects:">
+        <source>Scanned objects:</source>
+        <translation>Scanned objects:</translation>
+    </message>
+    <message id="statistic-threats found:">
+        <source>Threats found:</source>
+        <translation>Threats found:</translation>
+    </message>
+    <message id="statistic-infected objects:">
+        <source>Infected objects:</source>
+        <translation>Infected objects:</translation>
+    </message>
+    <message id="statistic-malicious objects:">
+        <source>Malicious objects:</source>
+        <translation>Malicious objects:</translation>
+    </message>
+    <message id="statistic-disinfected objects:">
+        <source>Disinfected objects:</source>
+        <translation>Disinfected objects:</translation>
+    </message>
+    <message id="statistic-moved to Storage objects:">
+        <source>Moved to Storage:</source>
+        <translation>Moved to Storage:</translation>
+    </message>
+    <message id="statistic-deleted objects:">
+        <source>Deleted objects:</source>
+        <translation>Deleted objects:</translation>
+    </message>
+    <message id="statistic-not disinfected objects:">
+        <source>Not disinfected objects:</source>
+        <translation>Not disinfected objects:</translation>
+    </message>
+    <message id="statistic-scan errors:">
+        <source>Scan errors:</source>
+        <translation>Scan errors:</translation>
+    </message>
+    <message id="statistic-password-protected objects:">
+        <source>Password-protected objects:</source>
+        <translation>Password-protected objects:</translation>
+    </message>
+    <message id="statistic-skipped objects:">
+        <source>Skipped objects:</source>
+        <translation>Skipped objects:</translation>
+    </message>
+    <!-- end of the reports and statistics pages -->
     <!-- The settings and support pages -->
     <message id="button-Cancel">
         <source>Cancel</source>

@@ -2086,6 +2086,92 @@
         <translation>%1, с %2 до %3</translation>
     </message>
     <!-- end of the event reports -->
+    <!-- The reports and statistics pages -->
+    <message id="header-Reports">
+        <source>Reports</source>
+        <translation>Отчеты</translation>
+    </message>
+    <message id="button-Reload">
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message id="reports-Period:">
+        <source>Period:</source>
+        <translation>Период:</translation>
+    </message>
+    <message id="reports-Data is loading...">
+        <source>Data is loading...</source>
+        <translation>Загрузка данных...</translation>
+    </message>
+    <message id="reports-No data for this period">
+        <source>No data for this period</source>
+        <translation>Нет данных за этот период</translation>
+    </message>
+    <message id="reports-Threat protection">
+        <source>Threat protection</source>
+        <translation>Защита от угроз</translation>
+    </message>
+    <message id="reports-On-demand tasks">
+        <source>On-demand tasks</source>
+        <translation>Задачи по требованию</translation>
+    </message>
+    <message id="statistic-Statistic">
+        <source>Statistics</source>
+        <translation>Статистика</translation>
+    </message>
+    <message id="statistic-File Threat Protection">
+        <source>File Threat Protection</source>
+        <translation>Защита от файловых угроз</translation>
+    </message>
+    <message id="statistic-On-demand scan tasks">
+        <source>On-demand scan tasks</source>
+        <translation>Задачи проверки по требованию</translation>
+    </message>
+    <message id="statistic-scanned objects:">
+        <source>Scanned objects:</source>
+        <translation>Проверено объектов:</translation>
+    </message>
+    <message id="statistic-threats found:">
+        <source>Threats found:</source>
+        <translation>Обнаружено угроз:</translation>
+    </message>
+    <message id="statistic-infected objects:">
+        <source>Infected objects:</source>
+        <translation>Зараженных объектов:</translation>
+    </message>
+    <message id="statistic-malicious objects:">
+        <source>Malicious objects:</source>
+        <translation>Вредоносных объектов:</translation>
+    </message>
+    <message id="statistic-disinfected objects:">
+        <source>Disinfected objects:</source>
+        <translation>Вылечено объектов:</translation>
+    </message>
+    <message id="statistic-moved to Storage objects:">
+        <source>Moved to Storage:</source>
+        <translation>Помещено в хранилище:</translation>
+    </message>
+    <message id="statistic-deleted objects:">
+        <source>Deleted objects:</source>
+        <translation>Удалено объектов:</translation>
+    </message>
+    <message id="statistic-not disinfected objects:">
+        <source>Not disinfected objects:</source>
+        <translation>Не вылечено объектов:</translation>
+    </message>
+    <message id="statistic-scan errors:">
+        <source>Scan errors:</source>
+        <translation>Ошибок проверки:</translation>
+    </message>
+    <message id="statistic-password-protected objects:">
+        <source>Password-protected objects:</source>
+        <translation>Защищенных паролем объектов:</translation>
+    </message>
+    <message id="statistic-skipped objects:">
+        <source>Skipped objects:</source>
+        <translation>Пропущено объектов:</translation>
+    </message>
+    <!-- end of the reports and statistics pages -->
     <!-- The settings and support pages -->
     <message id="button-Cancel">
         <source>Cancel</source>

@@ -361,6 +361,40 @@ int main(int argc, char** argv) {
         p.setPen(Stroke(Qt::white, 5));
         p.drawEllipse(QPointF(23, 24), 9.5, 9.5);
     });
+    // The reports page: the search box's magnifier and the danger levels of the event table
+    // (critical, high, medium, low, informational, error), each a filled disc with its mark.
+    Save("icon-search", 12, 13, [](QPainter& p) {
+        p.setPen(Stroke(QColor("#979797"), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(5, 5), 3.8, 3.8);
+        p.drawLine(QPointF(7.8, 8), QPointF(11, 11.8));
+    });
+    const struct {
+        const char* name;
+        QColor colour;
+        char mark;  // '!' exclamation, 'i' information, 'x' cross
+    } dangers[] = {
+        {"icon-reports-critical", QColor("#D84342"), '!'}, {"icon-reports-high", QColor("#E8702A"), '!'},
+        {"icon-reports-medium", QColor("#F5A623"), '!'},   {"icon-reports-low", QColor("#7BB342"), 'i'},
+        {"icon-reports-info", QColor("#4A90D9"), 'i'},     {"icon-reports-error", QColor("#8E2B2A"), 'x'},
+    };
+    for (const auto& danger : dangers) {
+        Save(danger.name, 12, 12, [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(danger.colour);
+            p.drawEllipse(QPointF(6, 6), 5.6, 5.6);
+            if (danger.mark == 'x') {
+                Cross(p, Qt::white, QRectF(3.8, 3.8, 4.4, 4.4), 1.4);
+                return;
+            }
+            p.setPen(Stroke(Qt::white, 1.6));
+            const bool exclamation = danger.mark == '!';
+            p.drawLine(QPointF(6, exclamation ? 3 : 5.4), QPointF(6, exclamation ? 6.6 : 9));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(6, exclamation ? 8.8 : 3.2), 0.95, 0.95);
+        });
+    }
     const QColor arrowStates[] = {QColor("#333333"), kGreen, kDeepGreen, QColor("#CCCCCC")};
     const char* arrowSuffixes[] = {"normal", "hover", "pressed", "disabled"};
     for (int i = 0; i < 4; ++i) {

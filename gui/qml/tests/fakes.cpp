@@ -1,9 +1,13 @@
 #include "gui/qml/tests/fakes.h"
+#include "gui/qml/tests/fake_event_model.h"
+#include "gui/qml/tests/fake_events_list_model.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
 #include "gui/qml/tests/fake_settings_model.h"
+#include "gui/qml/tests/fake_statistics_provider_model.h"
 #include "gui/qml/tests/fake_support_info_model.h"
 
 #include "gui/qml/qml_resources.h"
+#include "gui/reports_manager/components_info_model.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -294,6 +298,13 @@ void RegisterTypes() {
     qmlRegisterType<FakeProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
     qmlRegisterType<FakeSettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");
     qmlRegisterType<FakeSupportInfoModel>("ov.qt.application.supportInfo", 1, 0, "SupportInfoModel");
+    // The report sources are a fixed list that asks nothing of the service: the real one serves.
+    qmlRegisterType<vul::gui::ComponentsInfoModel>("ov.qt.application.reportsData", 1, 0, "ComponentsInfoModel");
+    qmlRegisterType<FakeStatisticsProviderModel>("ov.qt.application.reportsData", 1, 0, "StatisticsProviderModel");
+    qmlRegisterType<FakeEventsListModel>("ov.qt.application.reportsData", 1, 0, "EventsListModel");
+    qmlRegisterType<FakeEventModel>("ov.qt.application.reportsData", 1, 0, "EventModel");
+    // The event list's property names the detail model's type as the real one does.
+    qRegisterMetaType<FakeEventModel*>("EventModel*");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");

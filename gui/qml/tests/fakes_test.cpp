@@ -13,10 +13,16 @@
 #include "gui/cursor_pos_provider.h"
 #include "gui/popups/popups_model.h"
 #include "gui/protection_info/protection_state_model.h"
+#include "gui/qml/tests/fake_event_model.h"
+#include "gui/qml/tests/fake_events_list_model.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
 #include "gui/qml/tests/fake_settings_model.h"
+#include "gui/qml/tests/fake_statistics_provider_model.h"
 #include "gui/qml/tests/fake_support_info_model.h"
 #include "gui/qml/tests/fakes.h"
+#include "gui/reports_manager/event_model.h"
+#include "gui/reports_manager/events_list_model.h"
+#include "gui/reports_manager/statistics_provider_model.h"
 #include "gui/screen_saver.h"
 #include "gui/settings_manager/settings_model.h"
 #include "gui/support/support_info_model.h"
@@ -161,6 +167,15 @@ void FakesTest::fakesMatchTheRealObjects_data() {
     QTest::newRow("SupportInfoModel") << &FakeSupportInfoModel::staticMetaObject
                                       << &vul::gui::SupportInfoModel::staticMetaObject
                                       << QSet<QByteArray>{"calls", "changed"};
+    QTest::newRow("EventsListModel") << &FakeEventsListModel::staticMetaObject
+                                     << &vul::gui::EventsListModel::staticMetaObject
+                                     << QSet<QByteArray>{"calls",     "callsChanged", "finishBatch", "insertTop",
+                                                         "clearRows", "callCount",    "clearCalls"};
+    QTest::newRow("EventModel") << &FakeEventModel::staticMetaObject << &vul::gui::EventModel::staticMetaObject
+                                << QSet<QByteArray>{"writes", "writesChanged"};
+    QTest::newRow("StatisticsProviderModel")
+        << &FakeStatisticsProviderModel::staticMetaObject << &vul::gui::StatisticsProviderModel::staticMetaObject
+        << QSet<QByteArray>{"loads", "counters", "loadsChanged", "clearLoads"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

@@ -21,6 +21,9 @@ TestCase {
         serviceConnection.reset(connected, role)
         // The shell's own calls are counted by the stand-in of the pop-ups.
         pageRedirects.redirect("/Popups.qml", "/fakes/Popups.qml")
+        // The stack's behaviour is seen on a plain page of that name (the reports page has tests of
+        // its own).
+        pageRedirects.redirect("/Reports.qml", "/fakes/Reports.qml")
         var component = Qt.createComponent("qrc:/main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = createTemporaryObject(component, null)

@@ -60,6 +60,15 @@ class LinkTest(unittest.TestCase):
                        if entry["seq"] > seq and entry.get("pid") == self.program.pid
                        and entry.get("call") == "IEventSubscriber.Subscribe" and entry["result"] == "0x00000000"})
 
+    def start_subscribed(self, display):
+        """Starts the program for an administrator on the display and waits until the main window's
+        receivers are subscribed at the service."""
+        service_control("set-role", "1")
+        self.program = Program("gui", env=program_environment(display))
+        self.program.wait_until_running()
+        wait_until(lambda: all(name in subscribed_receivers() for name in WINDOW_RECEIVERS),
+                   "the main window's subscriptions at the service", alive=self.program)
+
     def last_seq(self):
         journal = read_json_lines(SERVICE_JOURNAL)
         return journal[-1]["seq"] if journal else 0
@@ -68,12 +77,8 @@ class LinkTest(unittest.TestCase):
     # the window comes back and every receiver is subscribed again on the new link. Twice, because
     # which check finds the broken link first (the timer's, or a model's own call) varies.
     def test_hang_shows_no_connection_and_resume_resubscribes(self):
-        service_control("set-role", "1")
         with Xvfb() as screen:
-            self.program = Program("gui", env=program_environment(screen.display))
-            self.program.wait_until_running()
-            wait_until(lambda: all(name in subscribed_receivers() for name in WINDOW_RECEIVERS),
-                       "the main window's subscriptions at the service", alive=self.program)
+            self.start_subscribed(screen.display)
             for round_ in range(2):
                 losses = count_traces("Connection to service lost!")
                 service_control("hang")
@@ -111,12 +116,8 @@ class LinkTest(unittest.TestCase):
     # A threat pop-up the user has not dealt with yet outlives a renewed link: the window goes while
     # the page stack is reset and comes back with the same entry once the main window is back.
     def test_a_pop_up_outlives_a_renewed_link(self):
-        service_control("set-role", "1")
         with Xvfb() as screen:
-            self.program = Program("gui", env=program_environment(screen.display))
-            self.program.wait_until_running()
-            wait_until(lambda: all(name in subscribed_receivers() for name in WINDOW_RECEIVERS),
-                       "the main window's subscriptions at the service", alive=self.program)
+            self.start_subscribed(screen.display)
             service_control("emit", THREAT)
             wait_until(lambda: self.popup(screen.display), "the threat's pop-up", alive=self.program)
 

@@ -7,9 +7,9 @@
 # Installs what is missing, builds build/run (no sanitizers), starts the stand-in service and the
 # program on the user's display (DISPLAY, or WAYLAND_DISPLAY) or else under Xvfb, takes a screenshot
 # of the screen after MIVO_RUN_SECONDS (default 5) seconds, prints where it is, and stops
-# everything. With --keep-running on the user's display the program is left running until it is
+# everything. With --keep-running the program is left running on the user's display until it is
 # quit (from the tray, or Ctrl-C); meanwhile scripts/ctl.sh drives the stand-in service from another
-# terminal. The service starts with the demo world (platform/service/worlds/demo.json): scan and
+# terminal. --keep-running without a display of the user's is refused. The service starts with the demo world (platform/service/worlds/demo.json): scan and
 # update tasks with statistics, stored objects, component states and application information.
 # MIVO_RUN_BUILD names another build folder; MIVO_JOBS the number of build jobs (default: every
 # processor). The exit code is the program's, or non-zero when something failed.
@@ -66,6 +66,12 @@ case ${1:-} in
   "") ;;
   *) echo "usage: scripts/run.sh [--keep-running]" >&2; exit 2 ;;
 esac
+# A window left running under an Xvfb of our own could be neither seen nor quit.
+if [ "$keep_running" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: --keep-running needs your display (DISPLAY or WAYLAND_DISPLAY), and neither is set;" \
+    "without it the program runs under Xvfb for MIVO_RUN_SECONDS and leaves a screenshot" >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scripts/setup-deps.sh

@@ -35,6 +35,8 @@
 #   HOME                  /tmp/stage/home, with XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and
 #                         XDG_STATE_HOME below it: what the program and its libraries keep per user
 #                         (Qt's and Mesa's shader caches, settings) stays in the stage
+#   XDG_RUNTIME_DIR       /tmp/stage/runtime (mode 0700), also with --host-display (a relative
+#                         WAYLAND_DISPLAY then becomes the full path of the host's socket)
 # Everything still running in the namespace when COMMAND ends is killed. The exit code is
 # COMMAND's, 125 when staging or the service failed, or 77 when the system does not allow the
 # namespaces (for a user other than root: unprivileged user namespaces are off).
@@ -59,10 +61,16 @@ run_inside() {
     XDG_STATE_HOME=$HOME/.local/state
   mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
   chmod 0700 "$HOME"
-  if [ "$STAGE_HOST_DISPLAY" != 1 ]; then
-    export XDG_RUNTIME_DIR=$MIVO_STAGE/runtime
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+  # A runtime folder of the stage's own as well, also on the host's display: the host's belongs to
+  # the session (the staged user may not own it) and what Qt keeps there must stay in the stage.
+  # A Wayland display named relative to the host's runtime folder is then named by its full path,
+  # which the namespace still shows (mount_inside binds the host's runtime folder in).
+  if [ "$STAGE_HOST_DISPLAY" = 1 ] && [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY" ] &&
+    [ -n "${XDG_RUNTIME_DIR:-}" ]; then
+    export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY
   fi
+  export XDG_RUNTIME_DIR=$MIVO_STAGE/runtime
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
   local service_pid=""
   if [ "$STAGE_SERVICE" = 1 ]; then
     local world=()

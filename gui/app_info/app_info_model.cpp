@@ -127,11 +127,9 @@ AppInfoModel::AppInfoModel(Clock clock, QObject* parent) : QObject(parent), m_cl
 
     Subscribe();
     SetAppInfo();
-    SetInfoIsReady(true);
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), "");
-    SetInfoIsReady(false);
-    SetDangerLevel(Critical);
+    ShowReadFailure();
   }
 }
 
@@ -300,10 +298,19 @@ void AppInfoModel::SetAppInfo() {
     SetIssuesInfo(Summary());
     SetIsUnderPolicy(underPolicy);
     SetDangerLevel(m_dangerInfo.level);
+    SetInfoIsReady(true);
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), "");
-    SetDangerLevel(Critical);
+    ShowReadFailure();
   }
+}
+
+void AppInfoModel::ShowReadFailure() {
+  // One story on every property that sums up the state: not read, critical, and no summary that
+  // still says how well the device was protected when it was last read.
+  SetInfoIsReady(false);
+  SetIssuesInfo(QString());
+  SetDangerLevel(Critical);
 }
 
 QString AppInfoModel::Summary() const {
@@ -367,9 +374,12 @@ void AppInfoModel::UpdateTasksInfo(oxa::IServiceLocator* remoteSl) {
       SetInfoLastScanTime(vul::tools::GetLastRunTimeDescription(
           qtTrId("appInfo-Last scan one"), oxa::datetime::FromPosixTime(appInfo.lastMyCompScanTime, 0)));
   } else {
-    // Never scanned: a recommendation, unless the user may not see the scan at all.
+    // Never scanned: a recommendation, unless the user may not see the scan at all. A scan that
+    // never ran has no result to show.
     if (scanRead != oxa::errAccessDenied) m_dangerInfo.Add(OK);
     SetInfoLastScanTime(qtTrId("appInfo-Never run"));
+    SetInfoLastScanResult(QString());
+    SetInfoScanResultIsError(false);
   }
 
   // The update.

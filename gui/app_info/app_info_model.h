@@ -2,6 +2,10 @@
 // line, the last full scan and its result, the last update and the databases state, and whether
 // the scan and update pages have tasks to show. Everything is recomputed from the service on the
 // GUI thread by a 1000 ms timer when an event or a policy change marked it, or after 60 s.
+//
+// A read that fails says so the same way on every summing-up property: infoIsReady false,
+// dangerLevel Critical and an empty issuesInfo, until a read succeeds again (which makes infoIsReady
+// true); the scan and update lines keep what the last read gave.
 #pragma once
 
 #include <atomic>
@@ -107,6 +111,8 @@ class AppInfoModel : public QObject {
   void UpdateBackupInfo(oxa::IServiceLocator* remoteSl);
   void UpdateTaskAvailabilityInfo(oxa::IServiceLocator* remoteSl);
   QString Summary() const;
+  // What a read of the service that failed (at construction or in a recompute) shows.
+  void ShowReadFailure();
 
   result_t OnAppSettingsChanged(const vul::Event& event);
   result_t OnTaskStateChanged(const vul::Event& event);

@@ -320,6 +320,8 @@ QVariant PopupEventsModel::data(const QModelIndex& index, int role) const {
         return line.value;
       case fieldFormat:
         return static_cast<int>(line.format);
+      case fieldIsPath:
+        return line.fieldId == vul::types::AdditionalName::FileName;
       default:
         OXA_TRACE_ERROR(GetTracer(), "Unknown role " << role);
         return QVariant();

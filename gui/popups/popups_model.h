@@ -59,7 +59,9 @@ class PopupEventsModel : public QAbstractListModel {
   Q_ENUM(InfoFormat)
   enum PopupEventType { ScanResultEvent = 1, NoFieldsEvent = 116, CommonEvent = 117 };
   Q_ENUM(PopupEventType)
-  enum PopupEventRoles { eventName = Qt::UserRole + 1, fieldName, fieldValue, fieldFormat };
+  // fieldIsPath: the line shows a file's path, which the window shortens in the middle so that
+  // the file name stays.
+  enum PopupEventRoles { eventName = Qt::UserRole + 1, fieldName, fieldValue, fieldFormat, fieldIsPath };
   Q_ENUM(PopupEventRoles)
 
   // At most this many entries wait in each list; beyond it the oldest go. A user steps through a

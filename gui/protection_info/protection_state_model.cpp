@@ -369,7 +369,8 @@ void ProtectionStateModel::UpdateAppInfoIssues(oxa::IServiceLocator* remoteSl, c
     RemoveIssue(ActionStopUpdate);
   }
 
-  // Issue 4: the full scan that never ran, unless the user may not see it.
+  // Issue 4: the full scan that never ran, unless the user may not see it, or it is starting or
+  // running now (it is not offered to start a second time; it goes the moment the scan starts).
   vul::gui::TaskInfo scanTask;
   const result_t scanRead = ReadTask(m_localSl, remoteSl, kFullScanTaskId, scanTask);
   if (scanRead == oxa::errAccessDenied) {
@@ -379,6 +380,8 @@ void ProtectionStateModel::UpdateAppInfoIssues(oxa::IServiceLocator* remoteSl, c
     RemoveIssue(ActionStartScan);
   } else if (OXA_FAILED(scanRead)) {
     TraceTaskReadFailed(__LINE__, scanRead, kFullScanTaskId);
+  } else if (scanTask.state == vul::core::TaskStateStarting || scanTask.state == vul::core::TaskStateStarted) {
+    RemoveIssue(ActionStartScan);
   } else {
     const KeptText& texts = FullScanTexts();
     AddOrUpdateIssue({texts.title, texts.description, ActionStartScan, QString::fromUtf16(kFullScanTaskName),
@@ -497,23 +500,25 @@ QHash<int, QByteArray> ProtectionStateModel::roleNames() const {
 
 // ---- actions
 
-void ProtectionStateModel::startTask(QString taskName) {
-  RunTaskCommand("startTask", &OnDemandTaskListActions::StartTask, "cannot start task: ", taskName);
+bool ProtectionStateModel::startTask(QString taskName) {
+  return RunTaskCommand("startTask", &OnDemandTaskListActions::StartTask, "cannot start task: ", taskName);
 }
 
-void ProtectionStateModel::stopTask(QString taskName) {
-  RunTaskCommand("stopTask", &OnDemandTaskListActions::StopTask, "cannot stop task: ", taskName);
+bool ProtectionStateModel::stopTask(QString taskName) {
+  return RunTaskCommand("stopTask", &OnDemandTaskListActions::StopTask, "cannot stop task: ", taskName);
 }
 
-void ProtectionStateModel::RunTaskCommand(const char* name, TaskCommand command, const char* failure,
+bool ProtectionStateModel::RunTaskCommand(const char* name, TaskCommand command, const char* failure,
                                           const QString& taskName) {
   OXA_TRACE_INFO(GetTracer(), name << " " << taskName.toStdString());
   try {
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
     OnDemandTaskListActions actions(m_localSl);
     OXA_CHECK_RESULT_THROW((actions.*command)(remoteSl.get(), taskName.toStdString()), "");
+    return true;
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), failure);
+    return false;
   }
 }
 

@@ -96,10 +96,12 @@ class ProtectionStateModel : public QAbstractListModel {
   result_t OnEvent(const vul::Event& event);
 
  public slots:
-  // The page's buttons: the named task through the task-manager client. A failure is traced; the
-  // rows follow the task's state event and the next refresh.
-  void startTask(QString taskName);
-  void stopTask(QString taskName);
+  // The page's buttons: the named task through the task-manager client. True when the service took
+  // the command; a refusal or failure is traced and gives false, so that the page does not go on
+  // showing a start that is not happening. The rows follow the task's state event and the next
+  // refresh.
+  bool startTask(QString taskName);
+  bool stopTask(QString taskName);
   // The timer's slot: refreshes when marked or after 31 s; never throws.
   void UpdateProtectionStateInfo();
 
@@ -123,8 +125,9 @@ class ProtectionStateModel : public QAbstractListModel {
   // host); the last answer when the service cannot tell.
   bool TaskRight();
 
-  // The start or stop of a task; a failure (a refusal, no connection) is traced with its text.
-  void RunTaskCommand(const char* name, TaskCommand command, const char* failure, const QString& taskName);
+  // The start or stop of a task; a failure (a refusal, no connection) is traced with its text and
+  // gives false.
+  bool RunTaskCommand(const char* name, TaskCommand command, const char* failure, const QString& taskName);
 
   void AddOrUpdateIssue(const OneIssueInfo& issue);
   void RemoveIssue(std::int32_t id);

@@ -14,6 +14,14 @@ Page {
 
     readonly property bool storageAndSettingsAllowed: serviceConnection.currentUserRole !== UserRoles.User
 
+    // A tab's text: its first line, and the second under it when there is one (a scan that never
+    // ran has no result, databases of no known state no text).
+    function infoLines(first, second) {
+        var text = CF.getStringValue(first)
+        var more = CF.getStringValue(second)
+        return more === "" ? text : text + "\n" + more
+    }
+
     AppInfoModel {
         id: appInfoModel
         objectName: "appInfoModel"
@@ -128,8 +136,8 @@ Page {
                 title: qsTrId("info tab-Scan")
                 imageSource: "protection-rest"
                 enabled: appInfoModel.scanInfoAvailable
-                infoText: CF.getStringValue(appInfoModel.infoLastScanTime)
-                          + (appInfoModel.infoScanResultIsError ? "" : "\n" + CF.getStringValue(appInfoModel.infoLastScanResult))
+                infoText: homePage.infoLines(appInfoModel.infoLastScanTime,
+                                                   appInfoModel.infoScanResultIsError ? "" : appInfoModel.infoLastScanResult)
                 errorText: appInfoModel.infoScanResultIsError ? CF.getStringValue(appInfoModel.infoLastScanResult) : ""
                 onClicked: function() { stack.push("ScanTasks") }
             }
@@ -141,8 +149,8 @@ Page {
                 title: qsTrId("info tab-Update")
                 imageSource: "update-rest"
                 enabled: appInfoModel.updateInfoAvailable
-                infoText: CF.getStringValue(appInfoModel.infoLastUpdateTime)
-                          + (appInfoModel.infoDatabasesIsError ? "" : "\n" + CF.getStringValue(appInfoModel.infoDatabasesState))
+                infoText: homePage.infoLines(appInfoModel.infoLastUpdateTime,
+                                                   appInfoModel.infoDatabasesIsError ? "" : appInfoModel.infoDatabasesState)
                 errorText: appInfoModel.infoDatabasesIsError ? CF.getStringValue(appInfoModel.infoDatabasesState) : ""
                 onClicked: function() { stack.push("UpdateTasks") }
             }

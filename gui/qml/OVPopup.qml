@@ -208,22 +208,43 @@ Window {
                         height: Math.floor(Math.max(0, parent.height - linkLines.height) / linesBlock.lineStep) * linesBlock.lineStep
                         clip: true
                         Repeater {
+                            id: lineRepeater
                             objectName: "lineRepeater"
                             model: ovPopup.popupEventModel
                             delegate: Text {
+                                id: lineLabel
                                 objectName: "lineLabel"
+                                readonly property string value: fieldValue === undefined ? "" : fieldValue
+                                readonly property bool isPath: fieldIsPath === true
+                                // Two lines a row; the last row takes every line left below it, so
+                                // that a text that wraps further in one language than in another
+                                // (a reason, a path) is still shown whole where it fits.
+                                readonly property int allowedLines: index === lineRepeater.count - 1
+                                    ? Math.max(2, Math.floor((textLines.height - y) / linesBlock.lineStep)) : 2
                                 width: textLines.width
                                 visible: fieldFormat !== PopupEventsModel.InfoFormatLink
-                                text: fieldValue === undefined ? "" : fieldValue
+                                // A path too long for its lines loses its middle, never the file
+                                // name at its end.
+                                text: isPath ? pathMetrics.elidedText : value
                                 textFormat: Text.PlainText
                                 font.family: RobotoFonts.robotoRegular.fontName
                                 font.pixelSize: CP.pixelSizeSmall
                                 font.weight: fieldFormat === PopupEventsModel.InfoFormatBold ? Font.Medium : Font.Normal
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: linesBlock.lineStep
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
+                                wrapMode: isPath ? Text.WrapAnywhere : Text.Wrap
+                                maximumLineCount: allowedLines
                                 elide: Text.ElideRight
+
+                                // Wrapped anywhere, each line but the last holds at least its width
+                                // less one character: a text elided to that much fits the lines.
+                                TextMetrics {
+                                    id: pathMetrics
+                                    font: lineLabel.font
+                                    text: lineLabel.isPath ? lineLabel.value : ""
+                                    elide: Text.ElideMiddle
+                                    elideWidth: lineLabel.allowedLines * Math.max(0, lineLabel.width - lineMetrics.maximumCharacterWidth)
+                                }
                                 color: fieldFormat === PopupEventsModel.InfoFormatNone ? CP.colorLightGray
                                      : fieldFormat === PopupEventsModel.InfoFormatBold ? CP.colorCommonGray
                                      : fieldFormat === PopupEventsModel.InfoFormatRed ? CP.colorCommonRed

@@ -10,7 +10,8 @@ Item {
     id: rootPopupItem
 
     property bool showPopup: false
-    // Set while the window's own closing runs, so that hiding it does not close it a second time.
+    // Set while the window's own closing runs, so that hiding it does not close it a second time,
+    // and while killPopups hides it, so that its entries are not discarded.
     property bool windowClosing: false
     property alias popupEventsModel: popupEventsModel
     property alias popup: popup
@@ -26,8 +27,14 @@ Item {
         }
     }
 
+    // The page stack is reset (the link to the product was renewed or the role changed): the window
+    // goes with the pages it could open, but the entries stay, shown or waiting, so that none is lost
+    // unseen; resubscribeToProduct brings the window back for them.
     function killPopups() {
-        popup.close()
+        windowClosing = true
+        showPopup = false
+        windowClosing = false
+        popup.hide()
     }
 
     // The page on top of the main document's page stack, null without one.
@@ -41,6 +48,8 @@ Item {
 
     function resubscribeToProduct() {
         popupEventsModel.ResubscribeToProduct()
+        if (popupEventsModel.totalNumberOfEvents > 0)
+            showPopup = true
     }
 
     PopupEventsModel {

@@ -6,7 +6,8 @@ import "CommonProperties.js" as CP
 // One issue of the protection centre: its title, its description and the control of its action.
 // The buttons follow the row's `available` and the user's role; the service decides in the end.
 // A click on the scan or enable button shows "starting..." and keeps that button disabled for as
-// long as this row lives: the row goes once the task has started and the model has refreshed.
+// long as this row lives: the row goes once the task has started and the model has refreshed. A
+// start that the service refuses leaves the button as it was (the model traces the refusal).
 Item {
     id: issueDelegate
     objectName: "issue" + issueId
@@ -118,7 +119,6 @@ Item {
     }
 
     function startComponent() {
-        starting = true
-        issuesModel.startTask(taskName)
+        starting = issuesModel.startTask(taskName) === true
     }
 }

@@ -161,6 +161,8 @@ class AppInfoModelTest : public QObject {
     QCOMPARE(model.infoDatabasesState(), basesText);
     QCOMPARE(model.infoDatabasesIsError(), basesError);
     QCOMPARE(model.infoLastScanTime(), scanned ? QString("appInfo-Last scan one") : QString("appInfo-Never run"));
+    // A scan that never ran has no result.
+    QCOMPARE(model.infoLastScanResult(), scanned ? QString("taskResult-Nothing detected") : QString());
     QCOMPARE(model.infoLastUpdateTime(), QString("appInfo-Last update one"));
     QVERIFY(model.scanInfoAvailable());
     QVERIFY(model.updateInfoAvailable());
@@ -195,6 +197,23 @@ class AppInfoModelTest : public QObject {
       AppInfoModel model;
       QCOMPARE(model.infoLastUpdateTime(), QString("appInfo-Never run"));
     }
+  }
+
+  // The last full scan found threats; then the service has no full scan on record any more (the
+  // product was reinstalled): the old result goes with it, threat and error mark alike.
+  void aScanThatNeverRanHasNoResult() {
+    vul::OxsStatistic statistic;
+    statistic.taskName = u"Scan_My_Computer";
+    statistic.scanStatistic.threatsFound = 2;
+    m_fakes->taskManager->statistics = {statistic};
+    AppInfoModel model(&TestClock);
+    QCOMPARE(model.infoLastScanResult(), QString("taskResult-Threat detected"));
+    QVERIFY(model.infoScanResultIsError());
+    Info().lastMyCompScanTime = 0;
+    model.UpdateAppInfo();  // the first tick after construction recomputes
+    QCOMPARE(model.infoLastScanTime(), QString("appInfo-Never run"));
+    QCOMPARE(model.infoLastScanResult(), QString());
+    QVERIFY(!model.infoScanResultIsError());
   }
 
   void hiddenTasksAndAvailability() {
@@ -233,16 +252,44 @@ class AppInfoModelTest : public QObject {
     QCOMPARE(m_fakes->appInfo->calls.load(), 0);
   }
 
-  void failedRecomputeKeepsTheRest() {
-    AppInfoModel model;
+  // A failed read says so on every property that sums up the state, the same way as a model that
+  // could not read at all; the scan and update lines keep the last read. A read that succeeds
+  // again tells the whole story again.
+  void aFailedRecomputeTellsOneStory() {
+    AppInfoModel model(&TestClock);
     QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
+    QVERIFY(model.infoIsReady());
     m_fakes->appInfo->answer = oxa::errUnexpected;
     QSignalSpy level(&model, &AppInfoModel::dangerLevelChanged);
+    QSignalSpy ready(&model, &AppInfoModel::infoIsReadyChanged);
     model.UpdateAppInfo();  // the first tick after construction recomputes
     QCOMPARE(level.count(), 1);
     QCOMPARE(model.dangerLevel(), AppInfoModel::Critical);
-    QCOMPARE(model.issuesInfo(), QString("appInfo-Your device is protected well"));
+    QCOMPARE(model.issuesInfo(), QString());
+    QVERIFY(!model.infoIsReady());
+    QCOMPARE(ready.count(), 1);
     QCOMPARE(model.infoDatabasesState(), QString("appInfo-AVBases are up to date"));
+    QCOMPARE(model.infoLastScanTime(), QString("appInfo-Last scan one"));
+
+    m_fakes->appInfo->answer = oxa::sOk;
+    g_now += 61;
+    model.UpdateAppInfo();
+    QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
+    QCOMPARE(model.issuesInfo(), QString("appInfo-Your device is protected well"));
+    QVERIFY(model.infoIsReady());
+  }
+
+  // Without a connection at first: the connection comes and the first read that succeeds makes
+  // the model ready, like one that was made connected.
+  void readyOnceTheFirstReadSucceeds() {
+    TestGuiApp::Instance().SetProductConnection(nullptr);
+    AppInfoModel model(&TestClock);
+    QVERIFY(!model.infoIsReady());
+    m_fakes->Connect();
+    model.UpdateAppInfo();  // the first tick after construction recomputes
+    QVERIFY(model.infoIsReady());
+    QCOMPARE(model.dangerLevel(), AppInfoModel::OK);
+    QCOMPARE(model.issuesInfo(), QString("appInfo-Your device is protected well"));
   }
 
   void signalsOnlyOnChange() {

@@ -130,12 +130,17 @@ class AppInfoServiceTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
   }
 
-  void aFailingProviderLeavesTheModelCritical() {
+  // A provider that fails: critical, no summary and not ready, all three; once it answers again
+  // the model is ready with the real state.
+  void aFailingProviderLeavesTheModelCriticalAndNotReady() {
     QVERIFY(Control({"send", R"({"cmd": "set-app-info", "appInfo": {"answer": "0x8000004b"}})"}));
     AppInfoModel model;
-    QVERIFY(model.infoIsReady());
+    QVERIFY(!model.infoIsReady());
     QCOMPARE(model.dangerLevel(), AppInfoModel::Critical);
     QCOMPARE(model.issuesInfo(), QString());
+    QVERIFY(Control({"send", R"({"cmd": "set-app-info", "appInfo": {"answer": "0x00000000"}, "event": 28})"}));
+    QTRY_VERIFY_WITH_TIMEOUT(model.infoIsReady(), 20000);
+    QVERIFY(!model.issuesInfo().isEmpty());
   }
 };
 

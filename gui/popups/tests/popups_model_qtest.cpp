@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,11 @@ class PopupsModelTest : public QObject {
     for (std::size_t i = 0; i < lines.size(); ++i) QCOMPARE(lines[i].format, lineFormats[i]);
     QCOMPARE(model.data(model.index(0, 0), PopupEventsModel::eventName).toInt(), type);
     if (type == 122) QVERIFY(!lines[1].value.isEmpty());  // the event's local time
+    // The file's path, and only it, is marked as a path (the window keeps its file name in view).
+    int paths = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.data(model.index(row, 0), PopupEventsModel::fieldIsPath).toBool()) ++paths;
+    QCOMPARE(paths, static_cast<int>(std::count(fields.begin(), fields.end(), int(Field::FileName))));
   }
 
   // The task type only picks the report tab: one the locale cannot read opens tab 0 as a missing
@@ -553,6 +559,7 @@ class PopupsModelTest : public QObject {
     QCOMPARE(roles.value(258), QByteArray("fieldName"));
     QCOMPARE(roles.value(259), QByteArray("fieldValue"));
     QCOMPARE(roles.value(260), QByteArray("fieldFormat"));
+    QCOMPARE(roles.value(261), QByteArray("fieldIsPath"));
     QVERIFY(OXA_FAILED(model.OnEvent(MakeEvent(4, {}))));
     model.UpdatePopupEventsInfo();
     QCOMPARE(model.totalNumberOfEvents(), 0);

@@ -366,22 +366,54 @@ class ProtectionStateModelTest : public QObject {
 
   void taskActions() {
     ProtectionStateModel model(&TestSteadyClock);
-    model.startTask("Update");
-    model.stopTask("Update");
-    model.startTask("Scan_My_Computer");
+    QVERIFY(model.startTask("Update"));
+    QVERIFY(model.stopTask("Update"));
+    QVERIFY(model.startTask("Scan_My_Computer"));
     QCOMPARE(m_fakes->taskManager->CountCalls("StartTask Update"), 1);
     QCOMPARE(m_fakes->taskManager->CountCalls("StopTask Update"), 1);
     QCOMPARE(m_fakes->taskManager->CountCalls("StartTask Scan_My_Computer"), 1);
 
-    // A refusal and a missing connection are traced, nothing else.
+    // A refusal and a missing connection are traced and answered false (the page then does not
+    // go on saying "starting..."); the rows stay.
     m_fakes->taskManager->commandAnswers["StartTask"] = oxa::errAccessDenied;
     RowSpies spies(&model);
-    model.startTask("File_Threat_Protection");
+    QVERIFY(!model.startTask("File_Threat_Protection"));
     QCOMPARE(CountLines("cannot start task: "), 1);
+    m_fakes->taskManager->commandAnswers["StartTask"] = oxa::errUnspecified;
+    QVERIFY(!model.startTask("Scan_My_Computer"));
+    QCOMPARE(CountLines("cannot start task: "), 2);
     TestGuiApp::Instance().SetProductConnection(nullptr);
-    model.stopTask("Update");
+    QVERIFY(!model.stopTask("Update"));
     QCOMPARE(CountLines("cannot stop task: "), 1);
     QCOMPARE(spies.Total(), 0);
+  }
+
+  // A full scan that is starting or running is not offered to start again, though none has ended
+  // yet; the issue goes with the refresh that sees it start and comes back if it stops unfinished.
+  void aRunningScanIsNotOfferedAgain_data() {
+    QTest::addColumn<int>("scanState");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("stopped") << 6 << true;
+    QTest::newRow("starting") << 0 << false;
+    QTest::newRow("started") << 1 << false;
+    QTest::newRow("suspended") << 3 << true;
+  }
+  void aRunningScanIsNotOfferedAgain() {
+    QFETCH(int, scanState);
+    QFETCH(bool, offered);
+    Info().lastMyCompScanTime = 0;
+    ProtectionStateModel model(&TestSteadyClock);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QString never = "4+ " + Title("protectionCenter-Full scan was never started");
+    QCOMPARE(Rows(model), QStringList{never});
+
+    Task(2).state = static_cast<std::uint32_t>(scanState);
+    Refresh(model);
+    QCOMPARE(Rows(model), offered ? QStringList{never} : QStringList());
+
+    Task(2).state = vul::core::TaskStateStopped;
+    Refresh(model);
+    QCOMPARE(Rows(model), QStringList{never});
   }
 
   // A task read that fails otherwise than by "access denied" keeps that task's issue; the issues

@@ -47,6 +47,14 @@ class ProtectionStateServiceTest : public QObject {
 
   bool Control(const QStringList& arguments) { return m_service.Control(arguments); }
   bool Send(const char* request) { return Control({"send", request}); }
+  // The state of a task at the service, -1 without that task.
+  int TaskState(int id) {
+    const QJsonObject status = m_service.Command({"status"});
+    for (const QJsonValue& task :
+         status.value("world").toObject().value("taskManager").toObject().value("tasks").toArray())
+      if (task.toObject().value("id").toInt() == id) return task.toObject().value("state").toInt();
+    return -1;
+  }
   // How many calls the service journaled under that name.
   int Calls(const QString& call) {
     int count = 0;
@@ -107,11 +115,16 @@ class ProtectionStateServiceTest : public QObject {
     model.startTask("File_Threat_Protection");
     QTRY_COMPARE_WITH_TIMEOUT(Ids(model), QList<int>({4}), kFollowsMs);
 
-    // The scan runs; its issue goes once it has run to its end.
-    model.startTask("Scan_My_Computer");
+    // The scan runs: it is not offered again while it runs, and its issue stays gone once it has
+    // run to its end.
+    QVERIFY(model.startTask("Scan_My_Computer"));
     QCOMPARE(Calls("IVulTaskManager.StartTask"), 2);
-    QVERIFY(Send(R"({"cmd": "set-task-state", "id": 2, "state": 6})"));
     QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, kFollowsMs);
+    QCOMPARE(TaskState(2), 1);
+    QVERIFY(Send(R"({"cmd": "set-task-state", "id": 2, "state": 6})"));
+    const int reads = Calls("IAppInfoProvider.GetAppInfo");
+    QTRY_VERIFY_WITH_TIMEOUT(Calls("IAppInfoProvider.GetAppInfo") > reads, kFollowsMs);
+    QCOMPARE(model.rowCount(), 0);
   }
 
   void theStorageFillingUp() {
@@ -130,16 +143,14 @@ class ProtectionStateServiceTest : public QObject {
     QVERIFY(m_service.Connect()->isConnectedToProduct());
     ProtectionStateModel model;
     QCOMPARE(Ids(model), QList<int>({1}));
-    model.startTask("Update");
+    // The page learns that nothing is starting.
+    QVERIFY(!model.startTask("Update"));
     QString answer;
     for (const QJsonValue& entry : m_service.Command({"journal"}).value("journal").toArray())
       if (entry.toObject().value("call").toString() == "IVulTaskManager.StartTask")
         answer = entry.toObject().value("result").toString();
     QCOMPARE(answer, QString("0x80000045"));
-    const QJsonObject status = m_service.Command({"status"});
-    for (const QJsonValue& task :
-         status.value("world").toObject().value("taskManager").toObject().value("tasks").toArray())
-      if (task.toObject().value("id").toInt() == 6) QCOMPARE(task.toObject().value("state").toInt(), 6);
+    QCOMPARE(TaskState(6), 6);
   }
 
   // The task manager stops answering: the issues it decides stay, the others follow the service.

@@ -65,14 +65,16 @@ void FakeProtectionStateModel::resetIssues(const QVariantList& issues) {
     endResetModel();
 }
 
-void FakeProtectionStateModel::startTask(QString taskName) {
+bool FakeProtectionStateModel::startTask(QString taskName) {
     m_startedTasks << taskName;
     emit callsChanged();
+    return !m_refusing;
 }
 
-void FakeProtectionStateModel::stopTask(QString taskName) {
+bool FakeProtectionStateModel::stopTask(QString taskName) {
     m_stoppedTasks << taskName;
     emit callsChanged();
+    return !m_refusing;
 }
 
 }  // namespace vul::gui::testing

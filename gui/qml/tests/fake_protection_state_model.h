@@ -1,7 +1,8 @@
 #pragma once
 // The protection-state model as the protection centre's documents see it: the tests put issues in
 // and take them out (each call signals as the real model's refresh does) and read which tasks the
-// documents asked to start and stop. What it offers the documents is the real model's (fakes_test).
+// documents asked to start and stop, which it may refuse. What it offers the documents is the real
+// model's (fakes_test).
 
 #include <QAbstractListModel>
 #include <QStringList>
@@ -15,6 +16,8 @@ class FakeProtectionStateModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QStringList startedTasks MEMBER m_startedTasks NOTIFY callsChanged)
     Q_PROPERTY(QStringList stoppedTasks MEMBER m_stoppedTasks NOTIFY callsChanged)
+    // Whether the service refuses the starts and stops the documents ask for.
+    Q_PROPERTY(bool refusing MEMBER m_refusing NOTIFY callsChanged)
 
 public:
     enum IssuesActionsType {
@@ -44,8 +47,8 @@ public:
     Q_INVOKABLE void resetIssues(const QVariantList& issues);
 
 public slots:
-    void startTask(QString taskName);
-    void stopTask(QString taskName);
+    bool startTask(QString taskName);
+    bool stopTask(QString taskName);
     void UpdateProtectionStateInfo() {}
 
 signals:
@@ -55,6 +58,7 @@ private:
     std::map<int, QVariantMap> m_issues;
     QStringList m_startedTasks;
     QStringList m_stoppedTasks;
+    bool m_refusing = false;
 };
 
 }  // namespace vul::gui::testing

@@ -134,12 +134,18 @@ QVariant FakePopupEventsModel::data(const QModelIndex& index, int role) const {
     case fieldName: return line.value("name", QString());
     case fieldValue: return line.value("value", QString());
     case fieldFormat: return line.value("format", 0);
+    case fieldIsPath:
+        return line.value("path", false).toBool();
     default: return QVariant();
     }
 }
 
 QHash<int, QByteArray> FakePopupEventsModel::roleNames() const {
-    return {{eventName, "eventName"}, {fieldName, "fieldName"}, {fieldValue, "fieldValue"}, {fieldFormat, "fieldFormat"}};
+    return {{eventName, "eventName"},
+            {fieldName, "fieldName"},
+            {fieldValue, "fieldValue"},
+            {fieldFormat, "fieldFormat"},
+            {fieldIsPath, "fieldIsPath"}};
 }
 
 void FakePopupEventsModel::addEntries(const QVariantList& entries) {

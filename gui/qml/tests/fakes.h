@@ -162,7 +162,7 @@ public:
     Q_ENUM(InfoFormat)
     enum PopupEventType { ScanResultEvent = 1, NoFieldsEvent = 116, CommonEvent = 117 };
     Q_ENUM(PopupEventType)
-    enum PopupEventRoles { eventName = Qt::UserRole + 1, fieldName, fieldValue, fieldFormat };
+    enum PopupEventRoles { eventName = Qt::UserRole + 1, fieldName, fieldValue, fieldFormat, fieldIsPath };
     Q_ENUM(PopupEventRoles)
 
     using QAbstractListModel::QAbstractListModel;
@@ -179,7 +179,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Each entry: {title, kind, tabId, link, lines: [{value, format}]}.
+    // Each entry: {title, kind, tabId, link, lines: [{value, format, path}]}.
     Q_INVOKABLE void addEntries(const QVariantList& entries);
 
 public slots:

@@ -161,7 +161,8 @@ void FakesTest::fakesMatchTheRealObjects_data() {
                                                           "countsChanged", "addEntries"};
     QTest::newRow("ProtectionStateModel")
         << &FakeProtectionStateModel::staticMetaObject << &vul::gui::ProtectionStateModel::staticMetaObject
-        << QSet<QByteArray>{"startedTasks", "stoppedTasks", "callsChanged", "putIssue", "removeIssue", "resetIssues"};
+        << QSet<QByteArray>{"startedTasks", "stoppedTasks", "refusing",   "callsChanged",
+                            "putIssue",     "removeIssue",  "resetIssues"};
     QTest::newRow("SettingsModel") << &FakeSettingsModel::staticMetaObject << &vul::gui::SettingsModel::staticMetaObject
                                    << QSet<QByteArray>{"calls", "changed", "setRows"};
     QTest::newRow("SupportInfoModel") << &FakeSupportInfoModel::staticMetaObject

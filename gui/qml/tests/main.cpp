@@ -1,17 +1,19 @@
 // Runs the Qt Quick tests of the documents (--quick [quick test options]), the C++ test of the real
 // root document (--window [QtTest options]) or the check of the fakes against the real objects
 // (--fakes [QtTest options]).
+#include "gui/qml/tests/catalogue_texts.h"
 #include "gui/qml/tests/fakes.h"
 #include "gui/qml/tests/fakes_test.h"
 #include "gui/qml/tests/window_test.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QtQuickTest/quicktest.h>
 #include <QtTest/QtTest>
 
 #include <cstdio>
@@ -29,10 +31,12 @@ public slots:
         vul::gui::testing::MessageRecorder::Instance().Install();
         m_fakes.emplace_back(new vul::gui::testing::Fakes);
         vul::gui::testing::PrepareEngine(*engine, *m_fakes.back(), false);
+        engine->rootContext()->setContextProperty(QStringLiteral("catalogues"), &m_catalogues);
     }
 
 private:
     std::vector<std::unique_ptr<vul::gui::testing::Fakes>> m_fakes;
+    vul::gui::testing::CatalogueTexts m_catalogues;
 };
 
 }  // namespace

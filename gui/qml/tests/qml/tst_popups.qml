@@ -109,8 +109,78 @@ TestCase {
         compare(String(labels[2].color), "#979797")
         compare(labels[2].textFormat, Text.PlainText)
         compare(labels[2].text, "/home/u/<b>eicar</b>.com")
-        compare(labels[2].maximumLineCount, 2)
+        compare(labels[0].maximumLineCount, 2)
+        compare(labels[1].maximumLineCount, 2)
+        // The last row may take the lines left under it.
+        verify(labels[2].maximumLineCount >= 2)
         compare(labels[2].elide, Text.ElideRight)
+    }
+
+    function shownLabels() {
+        var column = child("lineRepeater").parent
+        var labels = []
+        for (var i = 0; i < column.children.length; ++i)
+            if (column.children[i].objectName === "lineLabel" && column.children[i].visible)
+                labels.push(column.children[i])
+        return labels
+    }
+    function fitsWhole(label) {
+        var column = child("lineRepeater").parent
+        return !label.truncated && label.y + label.height <= column.height + 0.5
+    }
+
+    // A task that did not start: the one line says which task and why, in the program's words. It
+    // wraps to more lines in Russian than in English, and is shown whole in both.
+    function test_a_reason_is_shown_whole_data() {
+        return [
+            { tag: "en", language: "en" },
+            { tag: "ru", language: "ru" }
+        ]
+    }
+    function test_a_reason_is_shown_whole(data) {
+        var format = catalogues.text(data.language, "Task not started reason (two)")
+        verify(format.indexOf("%1") >= 0, "no catalogue for " + data.language)
+        var reason = format.replace("%1", catalogues.text(data.language, "reports-File Integrity Monitoring"))
+                           .replace("%2", catalogues.text(data.language, "appInfo-file interceptor configuring error"))
+        model.addEntries([entry(catalogues.text(data.language, "popup-Failed to start task"), PopupEventsModel.CommonEvent,
+                                11, [{ value: reason, format: PopupEventsModel.InfoFormatNone }])])
+        shownAndStill()
+        var labels = shownLabels()
+        compare(labels.length, 1)
+        compare(labels[0].text, reason)
+        verify(fitsWhole(labels[0]), data.language + ": " + labels[0].lineCount + " lines of " + reason)
+    }
+
+    // A path longer than its lines loses its middle; the start and the file name stay, and
+    // nothing is cut off at the end. One that fits is shown as it is.
+    function test_a_long_path_keeps_its_file_name_data() {
+        var deep = "/home/user/Downloads/"
+        for (var i = 0; i < 12; ++i)
+            deep += "folder-number-" + i + "/"
+        return [
+            { tag: "fits", path: "/home/user/Downloads/some/folder/eicar.com", elided: false },
+            { tag: "too long", path: deep + "eicar-test-file.com", elided: true }
+        ]
+    }
+    function test_a_long_path_keeps_its_file_name(data) {
+        var bold = PopupEventsModel.InfoFormatBold, red = PopupEventsModel.InfoFormatRed
+        model.addEntries([entry("reports-Threat is detected", PopupEventsModel.CommonEvent, 10,
+                                [{ value: "Trojan", format: bold }, { value: "EICAR-Test-File", format: red },
+                                 { value: data.path, format: PopupEventsModel.InfoFormatNone, path: true }])])
+        shownAndStill()
+        var labels = shownLabels()
+        compare(labels.length, 3)
+        var shown = labels[2].text
+        verify(fitsWhole(labels[2]), labels[2].lineCount + " lines of " + shown)
+        if (!data.elided) {
+            compare(shown, data.path)
+            return
+        }
+        verify(shown.length < data.path.length)
+        verify(shown.indexOf("\u2026") > 0, shown)
+        verify(shown.indexOf("/home/user/") === 0, shown)
+        var name = "eicar-test-file.com"
+        compare(shown.substr(shown.length - name.length), name)
     }
 
     // Every line of the entry is either shown whole or not at all: none is cut through its
@@ -146,7 +216,7 @@ TestCase {
         var shownWhole = 0
         for (var j = 0; j < labels.length; ++j) {
             var label = labels[j]
-            verify(label.lineCount >= 1 && label.lineCount <= 2)
+            verify(label.lineCount >= 1 && label.lineCount <= label.maximumLineCount)
             var step = label.height / label.lineCount
             for (var k = 0; k < label.lineCount; ++k) {
                 var top = label.y + k * step
@@ -332,14 +402,39 @@ TestCase {
         compare(child("titleLabel").font.weight, Font.Normal)
     }
 
-    function test_kill_popups_closes_the_window() {
-        model.addEntries([threat("a")])
+    // A reset of the page stack (the link renewed) hides the window but loses no entry: once the
+    // main window is back and the model subscribed again, the window shows the same entries.
+    function test_kill_popups_hides_the_window_and_keeps_the_entries() {
+        model.addEntries([threat("a"), threat("b")])
         tryCompare(popup, "visible", true)
+        model.currentEventIdx = 1
         popups.killPopups()
         tryCompare(popup, "visible", false)
         verify(!popups.showPopup)
-        compare(model.totalNumberOfEvents, 0)
+        compare(model.cleanCount, 0)
+        compare(model.totalNumberOfEvents, 2)
+        // Entries that come while the window is away raise the count and bring it back.
+        model.addEntries([threat("c")])
+        verify(popups.showPopup)
+        tryCompare(popup, "visible", true)
+        compare(counterText(), "2/3")
+        popups.killPopups()
+        tryCompare(popup, "visible", false)
         popups.resubscribeToProduct()
         compare(model.resubscribeCount, 1)
+        verify(popups.showPopup)
+        tryCompare(popup, "visible", true)
+        compare(counterText(), "2/3")
+        compare(child("titleLabel").text, "b")
+    }
+
+    // With nothing to show, a renewed link leaves the window hidden.
+    function test_kill_popups_without_entries() {
+        popups.killPopups()
+        popups.resubscribeToProduct()
+        compare(model.resubscribeCount, 1)
+        verify(!popups.showPopup)
+        verify(!popup.visible)
+        compare(model.cleanCount, 0)
     }
 }

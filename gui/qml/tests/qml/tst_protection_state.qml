@@ -208,6 +208,28 @@ TestCase {
         compare(model.startedTasks, [data.task])
     }
 
+    // A start that the service refuses is not shown as starting: the button is offered again.
+    function test_a_refused_start_data() {
+        return test_starting_a_component_data()
+    }
+
+    function test_a_refused_start(data) {
+        putAll(true)
+        model.refusing = true
+        var button = control(data.id, data.button)
+        var label = control(data.id, "startingLabel")
+        mouseClick(button)
+        compare(model.startedTasks, [data.task])
+        verify(!label.visible)
+        verify(button.enabled)
+        // The user may try again, and a start the service takes then shows as starting.
+        model.refusing = false
+        mouseClick(button)
+        compare(model.startedTasks, [data.task, data.task])
+        verify(label.visible)
+        verify(!button.enabled)
+    }
+
     function test_update_and_storage_clicks() {
         putAll(true)
         mouseClick(control(1, "updateButton"))

@@ -282,6 +282,15 @@ TestCase {
         compare(findChild(home, "scanTab").errorText, "")
         compare(findChild(home, "updateTab").infoText, "Last update: 1 hour ago\nDatabases are up to date")
 
+        // A scan that never ran has no result line, nor databases without a known state a line.
+        model.infoLastScanTime = "Never run"
+        model.infoLastScanResult = ""
+        compare(findChild(home, "scanTab").infoText, "Never run")
+        model.infoDatabasesState = ""
+        compare(findChild(home, "updateTab").infoText, "Last update: 1 hour ago")
+        model.infoDatabasesState = "Databases are up to date"
+        model.infoLastScanTime = "Last scan: 5 minutes ago"
+
         model.infoScanResultIsError = true
         model.infoLastScanResult = "<b>Scan failed</b>"
         compare(findChild(home, "scanTab").infoText, "Last scan: 5 minutes ago")

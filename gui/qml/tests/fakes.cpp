@@ -2,6 +2,7 @@
 #include "gui/qml/tests/fake_protection_state_model.h"
 #include "gui/qml/tests/fake_settings_model.h"
 #include "gui/qml/tests/fake_support_info_model.h"
+#include "gui/qml/tests/fake_task_list_model.h"
 
 #include "gui/qml/qml_resources.h"
 
@@ -294,6 +295,7 @@ void RegisterTypes() {
     qmlRegisterType<FakeProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
     qmlRegisterType<FakeSettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");
     qmlRegisterType<FakeSupportInfoModel>("ov.qt.application.supportInfo", 1, 0, "SupportInfoModel");
+    qmlRegisterType<FakeTaskListModel>("ov.qt.application.taskList", 1, 0, "TaskListModel");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");

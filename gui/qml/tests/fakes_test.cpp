@@ -16,10 +16,12 @@
 #include "gui/qml/tests/fake_protection_state_model.h"
 #include "gui/qml/tests/fake_settings_model.h"
 #include "gui/qml/tests/fake_support_info_model.h"
+#include "gui/qml/tests/fake_task_list_model.h"
 #include "gui/qml/tests/fakes.h"
 #include "gui/screen_saver.h"
 #include "gui/settings_manager/settings_model.h"
 #include "gui/support/support_info_model.h"
+#include "gui/task_manager/tasklist_model.h"
 #include "gui/url_helper.h"
 #include "vul_common/user_role.h"
 
@@ -161,6 +163,8 @@ void FakesTest::fakesMatchTheRealObjects_data() {
     QTest::newRow("SupportInfoModel") << &FakeSupportInfoModel::staticMetaObject
                                       << &vul::gui::SupportInfoModel::staticMetaObject
                                       << QSet<QByteArray>{"calls", "changed"};
+    QTest::newRow("TaskListModel") << &FakeTaskListModel::staticMetaObject << &vul::gui::TaskListModel::staticMetaObject
+                                   << QSet<QByteArray>{"calls", "changed", "setRows", "setRow"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

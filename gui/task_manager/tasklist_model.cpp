@@ -204,7 +204,8 @@ void TaskListModel::DeleteTemporaryTasksInfo() {
 }
 
 int TaskListModel::rowCount(const QModelIndex& parent) const {
-  Q_UNUSED(parent);
+  // A list: rows have no children, or views would take every row for a tree of all rows.
+  if (parent.isValid()) return 0;
   const int count = static_cast<int>(m_taskList.size());
   OXA_TRACE_INFO(GetTracer(), "rowCount" << " " << count);
   return count;

@@ -401,7 +401,6 @@ void TaskListModel::UpdateRollbackInfo() {
 void TaskListModel::SetTaskListInfo() {
   OXA_TRACE_IMPORTANT(GetTracer(), "void vul::gui::TaskListModel::SetTaskListInfo()");
   UpdateRollbackInfo();
-  bool resetting = false;
   std::lock_guard<std::mutex> lock(m_rowsMutex);
   try {
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = Remote();
@@ -410,24 +409,22 @@ void TaskListModel::SetTaskListInfo() {
       m_taskListActions->GetScanTaskList(remoteSl.get(), tasks);
     else
       m_taskListActions->GetUpdateTaskList(remoteSl.get(), tasks);
-    beginResetModel();
-    resetting = true;
-    std::vector<OneTaskInfo> old;
-    old.swap(m_taskList);
+    // The new rows are built aside: a reload that fails on the way keeps the rows the page shows.
+    std::vector<OneTaskInfo> rows;
     for (const vul::gui::TaskInfo& task : tasks) {
       if ((task.taskId & ~std::uint64_t{0x10}) == 3) continue;
       OneTaskInfo row = ToOneTaskInfo(task);
-      const auto previous =
-          std::find_if(old.begin(), old.end(), [&](const OneTaskInfo& r) { return r.taskId == row.taskId; });
-      if (previous != old.end()) row.progressValue = previous->progressValue;
+      const int previous = FindRow(row.taskId);
+      if (previous >= 0) row.progressValue = m_taskList[static_cast<std::size_t>(previous)].progressValue;
       if (task.isTemporary)
-        m_taskList.insert(m_taskList.begin(), std::move(row));
+        rows.insert(rows.begin(), std::move(row));
       else
-        m_taskList.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
+    beginResetModel();
+    m_taskList.swap(rows);
     endResetModel();
   } catch (...) {
-    if (resetting) endResetModel();
     oxa::TraceCurrentException(GetTracer(), "");
   }
 }

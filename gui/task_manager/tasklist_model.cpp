@@ -62,23 +62,17 @@ QString Utf16ToText(const oxa::types::string16_t& text) {
   return QString::fromStdString(oxa::text::Utf16ToUtf8(text));
 }
 
-// A number carried by an event field in any of the integer kinds.
-bool ReadNumber(const vul::Event& event, AdditionalName::Type field, std::uint64_t& value) {
-  oxa::types::variant_t data;
-  if (OXA_FAILED(event.GetAdditionalData(field, data))) return false;
-  if (const auto* v = data.get_if<std::uint32_t>()) {
-    value = *v;
-  } else if (const auto* v = data.get_if<std::uint64_t>()) {
-    value = *v;
-  } else if (const auto* v = data.get_if<std::int32_t>()) {
-    value = static_cast<std::uint64_t>(static_cast<std::int64_t>(*v));
-  } else if (const auto* v = data.get_if<std::int64_t>()) {
-    value = static_cast<std::uint64_t>(*v);
-  } else {
-    return false;
-  }
-  return true;
+
+// A number field of an event; without it, the failed check of the handler's expression is traced.
+bool ReadField(const vul::Event& event, AdditionalName::Type field, const char* expression, const char* message,
+               std::uint64_t& value) {
+  if (event.GetAdditionalNumber(field, value)) return true;
+  OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified, expression, message);
+  return false;
 }
+
+constexpr char kNoTaskId[] = "there is no field TaskId";
+constexpr char kTaskIdData[] = "event.GetAdditionalData( types::AdditionalName::TaskId, data)";
 
 bool IsCustomScan(const vul::core::TaskInfo& task) {
   return task.isTemporary && task.taskType == vul::task_types::ODS;
@@ -553,11 +547,7 @@ result_t TaskListModel::OnTaskCreated(const vul::Event& event) {
     return oxa::sOk;
   }
   std::uint64_t idToAdd = 0;
-  if (!ReadNumber(event, AdditionalName::TaskId, idToAdd)) {
-    OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                            "event.GetAdditionalData( types::AdditionalName::TaskId, data)", "there is no field TaskId");
-    return oxa::errUnspecified;
-  }
+  if (!ReadField(event, AdditionalName::TaskId, kTaskIdData, kNoTaskId, idToAdd)) return oxa::errUnspecified;
   vul::gui::TaskInfo taskInfo;
   OXA_CHECK_RESULT_TRACE_RETURN(
       GetTracer(), m_taskListActions->GetTaskInfo(Remote().get(), vul::tools::ToString(idToAdd), taskInfo),
@@ -578,11 +568,7 @@ result_t TaskListModel::OnTaskDeleted(const vul::Event& event) {
     return oxa::sOk;
   }
   std::uint64_t id = 0;
-  if (!ReadNumber(event, AdditionalName::TaskId, id)) {
-    OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                            "event.GetAdditionalData( types::AdditionalName::TaskId, data)", "there is no field TaskId");
-    return oxa::errUnspecified;
-  }
+  if (!ReadField(event, AdditionalName::TaskId, kTaskIdData, kNoTaskId, id)) return oxa::errUnspecified;
   {
     std::lock_guard<std::mutex> lock(m_deleteMutex);
     m_taskListToDelete.push_back(id);
@@ -594,19 +580,13 @@ result_t TaskListModel::OnTaskDeleted(const vul::Event& event) {
 result_t TaskListModel::OnTaskStateChanged(const vul::Event& event) {
   OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::TaskListModel::OnTaskStateChanged(const vul::Event&)");
   std::uint64_t idToChange = 0;
-  if (!ReadNumber(event, AdditionalName::TaskId, idToChange)) {
-    OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                            "event.GetAdditionalData( types::AdditionalName::TaskId, taskIdData)",
-                            "there is no field TaskId");
-    return oxa::errUnspecified;
-  }
   std::uint64_t state = 0;
-  if (!ReadNumber(event, AdditionalName::TaskState, state)) {
-    OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                            "event.GetAdditionalData( types::AdditionalName::TaskState, stateData)",
-                            "there is no field TaskState");
+  if (!ReadField(event, AdditionalName::TaskId, "event.GetAdditionalData( types::AdditionalName::TaskId, taskIdData)",
+                 kNoTaskId, idToChange) ||
+      !ReadField(event, AdditionalName::TaskState,
+                 "event.GetAdditionalData( types::AdditionalName::TaskState, stateData)", "there is no field TaskState",
+                 state))
     return oxa::errUnspecified;
-  }
   if (!IsTaskByType(event)) {
     OXA_TRACE_INFO(GetTracer(), "scanTasksMode = " << m_scanTasksMode.load());
     return oxa::sOk;
@@ -641,11 +621,7 @@ result_t TaskListModel::OnTaskProgressChanged(const vul::Event& event) {
     return oxa::sOk;
   }
   std::uint64_t id = 0;
-  if (!ReadNumber(event, AdditionalName::TaskId, id)) {
-    OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                            "event.GetAdditionalData( types::AdditionalName::TaskId, data)", "there is no field TaskId");
-    return oxa::errUnspecified;
-  }
+  if (!ReadField(event, AdditionalName::TaskId, kTaskIdData, kNoTaskId, id)) return oxa::errUnspecified;
   {
     std::lock_guard<std::mutex> lock(m_rowsMutex);
     const int row = FindRow(id);
@@ -654,17 +630,13 @@ result_t TaskListModel::OnTaskProgressChanged(const vul::Event& event) {
       return 1;
   }
   std::uint64_t progress = 0;
-  if (!ReadNumber(event, ods ? AdditionalName::ODSProgress : AdditionalName::UpdateProgress, progress)) {
-    if (ods)
-      OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                              "event.GetAdditionalData( types::AdditionalName::ODSProgress, data)",
-                              "there is no field" << "ODSProgress");
-    else
-      OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
-                              "event.GetAdditionalData( types::AdditionalName::UpdateProgress, data)",
-                              "there is no field" << "UpdateProgress");
-    return oxa::errUnspecified;
-  }
+  const bool found = ods ? ReadField(event, AdditionalName::ODSProgress,
+                                     "event.GetAdditionalData( types::AdditionalName::ODSProgress, data)",
+                                     "there is no fieldODSProgress", progress)
+                         : ReadField(event, AdditionalName::UpdateProgress,
+                                     "event.GetAdditionalData( types::AdditionalName::UpdateProgress, data)",
+                                     "there is no fieldUpdateProgress", progress);
+  if (!found) return oxa::errUnspecified;
   OXA_TRACE_INFO(GetTracer(), "OnTaskProgressChanged" << " progress = " << progress);
   vul::gui::TaskInfo taskInfo;
   OXA_CHECK_RESULT_TRACE_RETURN(GetTracer(),

@@ -1,9 +1,12 @@
 """What a screenshot shows where, for the end-to-end tests that click the window: the program's
 windows as X sees them, and the filled rectangles and runs of a colour in a capture, so that a test
-can find a button by its look rather than by coordinates that depend on fonts and wrapping."""
+can find a button by its look rather than by coordinates that depend on fonts and wrapping; and the
+steps that the tests of the pages share."""
 
 import os
 import subprocess
+
+from e2e_support import OUT, SERVICE_JOURNAL, image_facts, read_json_lines, wait_until
 
 
 def xdotool(display, *args):
@@ -102,3 +105,36 @@ class Capture:
 def centre(box):
     x, y, width, height = box
     return x + width // 2, y + height // 2
+
+
+class PageSteps:
+    """What the tests of the pages do alike, for a unittest.TestCase whose program (an
+    e2e_support.Program) runs: captures checked not blank, the program's calls in the service's
+    journal, and waiting for a page to come to rest."""
+
+    def capture(self, screen, name):
+        """A screenshot that is not a blank image, read back."""
+        path = screen.screenshot(os.path.join(OUT, f"{name}.png"))
+        self.assertGreater(image_facts(path)[2], 16, f"{name}: the capture is a blank image")
+        return Capture(path)
+
+    def journal_after(self, seq, call):
+        """The program's calls of the operation journaled after seq."""
+        return [entry for entry in read_json_lines(SERVICE_JOURNAL)
+                if entry["seq"] > seq and entry.get("pid") == self.program.pid and entry.get("call") == call]
+
+    def last_seq(self):
+        journal = read_json_lines(SERVICE_JOURNAL)
+        return journal[-1]["seq"] if journal else 0
+
+    def wait_steady(self, find, what):
+        """Captures until find gives the same thing twice in a row: a page that slides in (500 ms)
+        has come to rest where a click will find it."""
+        last = [None]
+
+        def steady():
+            now = find()
+            settled = now is not None and now == last[0]
+            last[0] = now
+            return now if settled else None
+        return wait_until(steady, what, alive=self.program)

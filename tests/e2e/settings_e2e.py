@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2e_support import (OUT, SERVICE_JOURNAL, Program, Xvfb, image_facts, program_environment,  # noqa: E402
                          read_json_lines, service_control, wait_until)
-from screen_pixels import Capture, centre, click, windows_of  # noqa: E402
+from screen_pixels import PageSteps, centre, click, windows_of  # noqa: E402
 
 # The main window stands at the top left of the screen without a window manager; its buttons are
 # where the home page lays them out (735 x 540: title bar 32, the buttons 64 above the bottom).
@@ -34,7 +34,7 @@ LINK = FILLED
 DISABLED = (0xB3, 0xB3, 0xB3)  # an inverted button that is not offered
 
 
-class SettingsTest(unittest.TestCase):
+class SettingsTest(PageSteps, unittest.TestCase):
 
     def setUp(self):
         self.program = None
@@ -43,32 +43,6 @@ class SettingsTest(unittest.TestCase):
     def tearDown(self):
         if self.program:
             self.program.kill()
-
-    def capture(self, screen, name):
-        """A screenshot that is not a blank image, read back."""
-        path = screen.screenshot(os.path.join(OUT, f"{name}.png"))
-        self.assertGreater(image_facts(path)[2], 16, f"{name}: the capture is a blank image")
-        return Capture(path)
-
-    def journal_after(self, seq, call):
-        return [entry for entry in read_json_lines(SERVICE_JOURNAL)
-                if entry["seq"] > seq and entry.get("pid") == self.program.pid and entry.get("call") == call]
-
-    def last_seq(self):
-        journal = read_json_lines(SERVICE_JOURNAL)
-        return journal[-1]["seq"] if journal else 0
-
-    def wait_steady(self, find, what):
-        """Captures until find gives the same thing twice in a row: a page that slides in (500 ms)
-        has come to rest where a click will find it."""
-        last = [None]
-
-        def steady():
-            now = find()
-            settled = now is not None and now == last[0]
-            last[0] = now
-            return now if settled else None
-        return wait_until(steady, what, alive=self.program)
 
     def wait_for_filled(self, screen, name, area, width):
         """Captures until a filled button of about the width rests in the area; its rectangle."""

@@ -14,9 +14,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2e_support import (OUT, SERVICE_JOURNAL, Program, Xvfb, image_facts, program_environment,  # noqa: E402
-                         read_json_lines, service_control, subscribed_receivers, wait_until)
-from screen_pixels import Capture, centre, click, windows_of  # noqa: E402
+from e2e_support import (OUT, Program, Xvfb, image_facts, program_environment, service_control,  # noqa: E402
+                         subscribed_receivers, wait_until)
+from screen_pixels import PageSteps, click, windows_of  # noqa: E402
 
 WINDOW_WIDTH, WINDOW_HEIGHT, TITLE_BAR = 735, 540, 32
 # The scan tab, the left of the two above the home page's buttons (344 x 118, 16 px in).
@@ -30,7 +30,7 @@ START_TEXT_RIGHT = 110
 PROGRESS_COLUMN = (290, TITLE_BAR + 40, 300, WINDOW_HEIGHT - TITLE_BAR - 40)
 
 
-class TasksTest(unittest.TestCase):
+class TasksTest(PageSteps, unittest.TestCase):
 
     def setUp(self):
         self.program = None
@@ -38,31 +38,6 @@ class TasksTest(unittest.TestCase):
     def tearDown(self):
         if self.program:
             self.program.kill()
-
-    def capture(self, screen, name):
-        """A screenshot that is not a blank image, read back."""
-        path = screen.screenshot(os.path.join(OUT, f"{name}.png"))
-        self.assertGreater(image_facts(path)[2], 16, f"{name}: the capture is a blank image")
-        return Capture(path)
-
-    def journal_after(self, seq, call):
-        return [entry for entry in read_json_lines(SERVICE_JOURNAL)
-                if entry["seq"] > seq and entry.get("pid") == self.program.pid and entry.get("call") == call]
-
-    def last_seq(self):
-        journal = read_json_lines(SERVICE_JOURNAL)
-        return journal[-1]["seq"] if journal else 0
-
-    def wait_steady(self, find, what):
-        """Captures until find gives the same thing twice in a row (the page has slid in)."""
-        last = [None]
-
-        def steady():
-            now = find()
-            settled = now is not None and now == last[0]
-            last[0] = now
-            return now if settled else None
-        return wait_until(steady, what, alive=self.program)
 
     def start(self, screen):
         self.program = Program("gui", env=program_environment(screen.display))

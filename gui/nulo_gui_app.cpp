@@ -34,6 +34,7 @@
 #include "gui/settings_manager/settings_model.h"
 #include "gui/signal_relay.h"
 #include "gui/support/support_info_model.h"
+#include "gui/task_manager/tasklist_model.h"
 #include "gui/url_helper.h"
 #include "oxa/object.h"
 #include "platform/include/app_core/infrastructure_loader.h"
@@ -82,6 +83,7 @@ void TraceFailedResult(oxa::ITracer* tracer, int line, const char* expression, r
 // storage, the four report models, the settings, support, protection-state, application-information
 // and pop-up models, in that order; the role enumeration comes last.
 void RegisterQmlTypes() {
+  qmlRegisterType<TaskListModel>("ov.qt.application.taskList", 1, 0, "TaskListModel");
   qmlRegisterType<ComponentsInfoModel>("ov.qt.application.reportsData", 1, 0, "ComponentsInfoModel");
   qmlRegisterType<StatisticsProviderModel>("ov.qt.application.reportsData", 1, 0, "StatisticsProviderModel");
   qmlRegisterType<EventsListModel>("ov.qt.application.reportsData", 1, 0, "EventsListModel");

@@ -36,6 +36,23 @@ result_t Event::GetAdditionalData(types::AdditionalName::Type field, oxa::types:
     return oxa::errUnspecified;
 }
 
+bool Event::GetAdditionalNumber(types::AdditionalName::Type field, uint64_t& value) const {
+    oxa::types::variant_t data;
+    if (OXA_FAILED(GetAdditionalData(field, data))) return false;
+    if (const auto* v = data.get_if<std::uint32_t>()) {
+        value = *v;
+    } else if (const auto* v = data.get_if<std::uint64_t>()) {
+        value = *v;
+    } else if (const auto* v = data.get_if<std::int32_t>()) {
+        value = static_cast<std::uint64_t>(static_cast<std::int64_t>(*v));
+    } else if (const auto* v = data.get_if<std::int64_t>()) {
+        value = static_cast<std::uint64_t>(*v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void* EventMetaTypeConstruct(void* where, const void* source) {
     if (source) {
         return ::new (where) Event(*static_cast<const Event*>(source));

@@ -39,6 +39,10 @@ struct Event {
     // The value of the first field with this id: 0, or 0x8000004b with data unchanged when the
     // event has no such field.
     result_t GetAdditionalData(types::AdditionalName::Type field, oxa::types::variant_t& data) const;
+    // The first field with this id as a number, whichever integer kind the service gave it (signed
+    // values as their two's complement); false with value unchanged when there is no such field or
+    // it holds no integer.
+    bool GetAdditionalNumber(types::AdditionalName::Type field, uint64_t& value) const;
 
     IdType id = 0;                                                    // number in the event storage
     types::EventName::Type type = static_cast<types::EventName::Type>(-1);

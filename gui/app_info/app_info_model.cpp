@@ -40,23 +40,6 @@ const QString& UnknownText() {
 QString LastScanUnknown() { return qtTrId("appInfo-Last scan one").arg(UnknownText()); }
 QString LastUpdateUnknown() { return qtTrId("appInfo-Last update one").arg(UnknownText()); }
 
-// A number carried by an event field in any of the integer kinds.
-bool ReadNumber(const vul::Event& event, vul::types::AdditionalName::Type field, std::uint64_t& value) {
-  oxa::types::variant_t data;
-  if (OXA_FAILED(event.GetAdditionalData(field, data))) return false;
-  if (const auto* v = data.get_if<std::uint32_t>()) {
-    value = *v;
-  } else if (const auto* v = data.get_if<std::uint64_t>()) {
-    value = *v;
-  } else if (const auto* v = data.get_if<std::int32_t>()) {
-    value = static_cast<std::uint64_t>(static_cast<std::int64_t>(*v));
-  } else if (const auto* v = data.get_if<std::int64_t>()) {
-    value = static_cast<std::uint64_t>(*v);
-  } else {
-    return false;
-  }
-  return true;
-}
 
 // A task by its decimal id through a short-lived task-manager client.
 result_t ReadTask(oxa::IServiceLocator* remoteSl, const char* id, vul::gui::TaskInfo& task) {
@@ -196,7 +179,7 @@ result_t AppInfoModel::OnTaskStateChanged(const vul::Event& event) {
   try {
     OXA_TRACE_INFO(GetTracer(), kSignature);
     std::uint64_t taskId = 0;
-    if (!ReadNumber(event, vul::types::AdditionalName::TaskId, taskId))
+    if (!event.GetAdditionalNumber(vul::types::AdditionalName::TaskId, taskId))
       OXA_THROW_RESULT(oxa::errUnspecified, "There is no TaskId field in task event!");
 
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
@@ -212,10 +195,10 @@ result_t AppInfoModel::OnTaskStateChanged(const vul::Event& event) {
 
     if (task.isTemporary && IsScanTaskType(task.taskType)) {
       std::uint64_t state = 0;
-      if (!ReadNumber(event, vul::types::AdditionalName::TaskState, state))
+      if (!event.GetAdditionalNumber(vul::types::AdditionalName::TaskState, state))
         OXA_THROW_RESULT(oxa::errUnspecified, " There is no TaskState field in task event!");
       std::uint64_t previous = 0;
-      if (!ReadNumber(event, vul::types::AdditionalName::PrevTaskState, previous)) {
+      if (!event.GetAdditionalNumber(vul::types::AdditionalName::PrevTaskState, previous)) {
         OXA_TRACE(GetTracer(), oxa::traceLevelError,
                   oxa::detail::MakeCheckHeader(__FILE__, __LINE__,
                                                "event.GetAdditionalData( types::AdditionalName::PrevTaskState, "

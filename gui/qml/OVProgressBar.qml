@@ -19,11 +19,18 @@ Row {
         height: 16
         padding: 0
 
-        background: Rectangle {
-            objectName: "filled"
-            width: bar.visualPosition * bar.width
-            height: bar.height
-            color: CP.colorControlDarkGreen
+        // The control sizes its background to itself: the filling is a child of it, or a bar at 0 %
+        // (a filling of no width) would be drawn full.
+        background: Item {
+            implicitWidth: 300
+            implicitHeight: 16
+
+            Rectangle {
+                objectName: "filled"
+                width: bar.visualPosition * bar.width
+                height: bar.height
+                color: CP.colorControlDarkGreen
+            }
         }
 
         contentItem: Rectangle {

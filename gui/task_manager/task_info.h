@@ -100,12 +100,35 @@ namespace gui {
 
 using TaskScheduleInfo = core::TaskScheduleInfo;
 
+// Releases what the service's task record owns, in the service's order: the optional narrow text,
+// the central-management name, the owner's and the optional block's texts, the settings (through
+// their own allocator), then the type and the name. The record stays usable, with those empty.
+inline void TaskInfoPartDestroy(core::TaskInfo& task) noexcept {
+  task.optionalNarrowText.reset();
+  oxa::types::string16_t().swap(task.fcTaskName);
+  if (task.owner) oxa::types::string16_t().swap(task.owner->text);
+  if (task.optionalBlock) oxa::types::string16_t().swap(task.optionalBlock->text);
+  task.settings.reset();
+  oxa::types::string16_t().swap(task.taskType);
+  oxa::types::string16_t().swap(task.taskName);
+}
+
 // A task as the pages use it.
 struct TaskInfo : core::TaskInfo {
   TaskInfo() = default;
   // Completion from the service's record: every field copied (the settings cloned); the page part
   // keeps its defaults for the task-manager client to set.
   explicit TaskInfo(const core::TaskInfo& task) : core::TaskInfo(task) {}
+  TaskInfo(const TaskInfo&) = default;
+  TaskInfo(TaskInfo&&) = default;
+  TaskInfo& operator=(const TaskInfo&) = default;
+  TaskInfo& operator=(TaskInfo&&) = default;
+  // The statistics copy first, then the schedule's text, then the task part.
+  ~TaskInfo() {
+    PresentStatisticDestroy(statistics);
+    oxa::types::string16_t().swap(scheduleInfo.text);
+    TaskInfoPartDestroy(*this);
+  }
 
   TaskScheduleInfo scheduleInfo;
   bool canBeStarted = false;

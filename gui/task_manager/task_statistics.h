@@ -53,6 +53,22 @@ struct OxsStatistic {
   oxa::any_struct_t settings;                  // the task's settings (a temporary scan's scan settings)
 };
 
+// Releases the texts of a statistics record (the result's text when there is one, then the task
+// type and the task name), leaving them empty.
+inline void OxsStatisticPartDestroy(OxsStatistic& statistic) noexcept {
+  if (statistic.result) oxa::types::string16_t().swap(statistic.result->text);
+  oxa::types::string16_t().swap(statistic.taskType);
+  oxa::types::string16_t().swap(statistic.taskName);
+}
+
+// Releases a statistics copy held in an optional: its settings through their own allocator, then
+// its texts. Nothing when it is absent.
+inline void PresentStatisticDestroy(std::optional<OxsStatistic>& statistic) noexcept {
+  if (!statistic) return;
+  statistic->settings.reset();
+  OxsStatisticPartDestroy(*statistic);
+}
+
 // A statistics time as ticks since 1970: -1 reads the real-time clock; below -1 throws the
 // framework's time error (0x80000046).
 inline oxa::LocalDateTime StatisticsTimeToLocal(std::int64_t statisticsTime) {

@@ -2381,5 +2381,71 @@
         <source>The TAV Statement cannot be shown, so it cannot be accepted now.</source>
         <translation>The TAV Statement cannot be shown, so it cannot be accepted now.</translation>
     </message>
+    <!-- The scan and update task pages -->
+    <message id="header-Scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message id="header-Update">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message id="button-Show report">
+        <source>Show report</source>
+        <translation>Show report</translation>
+    </message>
+    <message id="link-Rollback update">
+        <source>Roll back the last update</source>
+        <translation>Roll back the last update</translation>
+    </message>
+    <message id="task-description-full-stop-separator">
+        <source>. </source>
+        <translation>. </translation>
+    </message>
+    <message id="taskName-Custom scan">
+        <source>Custom scan</source>
+        <translation>Custom scan</translation>
+    </message>
+    <message id="taskName-Custom scan of one">
+        <source>Scan of %1</source>
+        <translation>Scan of %1</translation>
+    </message>
+    <message id="taskName-Custom scan of many">
+        <source>Scan of %1 and other objects</source>
+        <translation>Scan of %1 and other objects</translation>
+    </message>
+    <message id="taskSummary-Last start time one">
+        <source>Last run %1</source>
+        <translation>Last run %1</translation>
+    </message>
+    <message id="taskSummary-Never run">
+        <source>Never run</source>
+        <translation>Never run</translation>
+    </message>
+    <message id="tasklist-objects scanned: ">
+        <source>Objects scanned: </source>
+        <translation>Objects scanned: </translation>
+    </message>
+    <message id="tasklist-threats detected: ">
+        <source>Threats detected: </source>
+        <translation>Threats detected: </translation>
+    </message>
+    <message id="tasklist-The previous start info is unavailable.">
+        <source>No information about the previous run.</source>
+        <translation>No information about the previous run.</translation>
+    </message>
+    <message id="tasklist-AVBases are not loaded.">
+        <source>Databases are not loaded.</source>
+        <translation>Databases are not loaded.</translation>
+    </message>
+    <message id="tasklist-Databases are out of date.">
+        <source>Databases are out of date.</source>
+        <translation>Databases are out of date.</translation>
+    </message>
+    <message id="tasklist-Databases are totally out of date.">
+        <source>Databases are totally out of date.</source>
+        <translation>Databases are totally out of date.</translation>
+    </message>
+    <!-- end of the scan and update task pages -->
 </context>
 </TS>

@@ -2393,5 +2393,71 @@
         <source>The TAV Statement cannot be shown, so it cannot be accepted now.</source>
         <translation>Положение о TAV не удалось показать, поэтому сейчас его нельзя принять.</translation>
     </message>
+    <!-- The scan and update task pages -->
+    <message id="header-Scan">
+        <source>Scan</source>
+        <translation>Проверка</translation>
+    </message>
+    <message id="header-Update">
+        <source>Update</source>
+        <translation>Обновление</translation>
+    </message>
+    <message id="button-Show report">
+        <source>Show report</source>
+        <translation>Показать отчет</translation>
+    </message>
+    <message id="link-Rollback update">
+        <source>Roll back the last update</source>
+        <translation>Откатить последнее обновление</translation>
+    </message>
+    <message id="task-description-full-stop-separator">
+        <source>. </source>
+        <translation>. </translation>
+    </message>
+    <message id="taskName-Custom scan">
+        <source>Custom scan</source>
+        <translation>Выборочная проверка</translation>
+    </message>
+    <message id="taskName-Custom scan of one">
+        <source>Scan of %1</source>
+        <translation>Проверка %1</translation>
+    </message>
+    <message id="taskName-Custom scan of many">
+        <source>Scan of %1 and other objects</source>
+        <translation>Проверка %1 и других объектов</translation>
+    </message>
+    <message id="taskSummary-Last start time one">
+        <source>Last run %1</source>
+        <translation>Последний запуск %1</translation>
+    </message>
+    <message id="taskSummary-Never run">
+        <source>Never run</source>
+        <translation>Не запускалась</translation>
+    </message>
+    <message id="tasklist-objects scanned: ">
+        <source>Objects scanned: </source>
+        <translation>Проверено объектов: </translation>
+    </message>
+    <message id="tasklist-threats detected: ">
+        <source>Threats detected: </source>
+        <translation>Обнаружено угроз: </translation>
+    </message>
+    <message id="tasklist-The previous start info is unavailable.">
+        <source>No information about the previous run.</source>
+        <translation>Нет сведений о предыдущем запуске.</translation>
+    </message>
+    <message id="tasklist-AVBases are not loaded.">
+        <source>Databases are not loaded.</source>
+        <translation>Базы не загружены.</translation>
+    </message>
+    <message id="tasklist-Databases are out of date.">
+        <source>Databases are out of date.</source>
+        <translation>Базы устарели.</translation>
+    </message>
+    <message id="tasklist-Databases are totally out of date.">
+        <source>Databases are totally out of date.</source>
+        <translation>Базы сильно устарели.</translation>
+    </message>
+    <!-- end of the scan and update task pages -->
 </context>
 </TS>

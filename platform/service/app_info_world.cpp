@@ -93,7 +93,11 @@ void AppInfoWorld::FollowTask(const vul::core::TaskInfo& task, bool runEnded) {
         m_info.basesInfo.state = 1;
         m_info.basesInfo.releaseDate = now * kTicksPerSecond + kTicks1601To1970;
         m_info.lastUpdateTime = m_info.basesInfo.releaseDate;
+        // The databases before it are kept: the update can be rolled back.
+        m_info.isRollbackAvailable = true;
     }
+    // A rollback brings back the databases before the last update, once.
+    if (task.taskType == u"Rollback") m_info.isRollbackAvailable = false;
 }
 
 bool AppInfoWorld::Apply(const Json::Value& value, std::string& error) {

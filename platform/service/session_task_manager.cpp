@@ -56,6 +56,10 @@ vul::Event TaskEvent(const TaskChange& change) {
     event.additionalData.push_back(Field(AdditionalName::TaskType, change.task.taskType));
     event.additionalData.push_back(Field(AdditionalName::TaskState, change.task.state));
     event.additionalData.push_back(Field(AdditionalName::PrevTaskState, change.previousState));
+    if (change.eventType == vul::types::EventName::ODSProgressChanged)
+        event.additionalData.push_back(Field(AdditionalName::ODSProgress, change.progress));
+    if (change.eventType == vul::types::EventName::UpdateProgressChanged)
+        event.additionalData.push_back(Field(AdditionalName::UpdateProgress, change.progress));
     return event;
 }
 
@@ -89,21 +93,18 @@ result_t SessionTaskManager::Run(TaskCommand command, const char* call, const st
     result_t result = m_world.Tasks().Answer(call).value_or(oxa::sOk);
     if (OXA_SUCCEEDED(result) && command != TaskCommand::Delete && LockedByPolicy(m_world, key))
         result = oxa::errAccessDenied;
-    TaskChange change;
     if (OXA_SUCCEEDED(result)) {
         const WorldRights rights = m_world.Rights();
         const bool local = OXA_SUCCEEDED(rights.answer) && rights.local;
         const bool group = OXA_SUCCEEDED(rights.answer) && rights.group;
-        result = m_world.Tasks().Command(Role(), m_peer.uid, local, group, command, key, change);
+        // The change is queued for the service's task thread, which announces it (a command never
+        // ends a run by itself: a stopped scan or update leaves the record as it was).
+        result = m_world.Tasks().Command(Role(), m_peer.uid, local, group, command, key);
     }
     if (OXA_FAILED(result)) {
         error = Utf8ToUtf16(result == oxa::errAccessDenied ? "not allowed" : "refused");
     }
-    // A command never ends a run by itself: a stopped scan or update leaves the record as it was.
-    if (OXA_SUCCEEDED(result)) m_world.AppInformation().FollowTask(change.task, false);
     m_world.Journal(m_peer, std::string("IVulTaskManager.") + call, KeyArgs("key", key), result);
-    // The change is announced once the world is consistent again.
-    if (OXA_SUCCEEDED(result)) m_hub.Emit(TaskEvent(change));
     return result;
 }
 
@@ -172,7 +173,7 @@ result_t SessionTaskManager::GetOdsStatistics(vul::ScanStatistic& statistic) {
 
 result_t SessionTaskManager::DeleteStatistic(const vul::OxsStatistic& statistic) {
     result_t result = m_world.Tasks().Answer("DeleteStatistic").value_or(oxa::sOk);
-    if (OXA_SUCCEEDED(result)) result = m_world.Tasks().DeleteStatistic(Role(), statistic.taskName);
+    if (OXA_SUCCEEDED(result)) result = m_world.Tasks().DeleteStatistic(Role(), m_peer.uid, statistic.taskName);
     m_world.Journal(m_peer, "IVulTaskManager.DeleteStatistic", KeyArgs("taskName", statistic.taskName), result);
     return result;
 }

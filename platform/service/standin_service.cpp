@@ -19,9 +19,11 @@ StandinService::~StandinService() { Stop(); }
 
 bool StandinService::Start(std::string& error) {
     if (!m_world.Load(error)) return false;
+    m_tasks.Start();
     const result_t started = m_server.Start(m_options.socketPath);
     if (OXA_FAILED(started)) {
         error = "cannot listen at " + m_options.socketPath + ": " + HexCode(static_cast<std::uint32_t>(started));
+        m_tasks.Stop();
         return false;
     }
     if (m_options.controlChannel) {
@@ -30,6 +32,7 @@ bool StandinService::Start(std::string& error) {
         const result_t control = m_control->Start(path);
         if (OXA_FAILED(control)) {
             m_server.Stop();
+            m_tasks.Stop();
             m_control.reset();
             error = "cannot listen at " + path + ": " + HexCode(static_cast<std::uint32_t>(control));
             return false;
@@ -41,6 +44,7 @@ bool StandinService::Start(std::string& error) {
 void StandinService::Stop() {
     if (m_control) m_control->Stop();
     m_server.Stop();
+    m_tasks.Stop();
     m_hub.Clear();
     m_control.reset();
 }

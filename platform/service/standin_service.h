@@ -12,6 +12,7 @@
 #include "platform/remoting/server.h"
 #include "platform/service/control_channel.h"
 #include "platform/service/event_hub.h"
+#include "platform/service/task_runner.h"
 #include "platform/service/world.h"
 
 namespace mivo::standin {
@@ -51,6 +52,7 @@ private:
     ServiceOptions m_options;
     World m_world;
     EventHub m_hub;
+    TaskRunner m_tasks{m_world, m_hub};
     oxa::remoting::Server m_server;
     std::unique_ptr<ControlChannel> m_control;
     std::mutex m_quitMutex;

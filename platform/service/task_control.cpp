@@ -1,5 +1,7 @@
 #include "platform/service/task_control.h"
 
+#include <chrono>
+
 #include "platform/service/app_info_services.h"
 #include "platform/service/event_hub.h"
 #include "platform/service/json_values.h"
@@ -10,15 +12,18 @@ namespace mivo::standin {
 
 namespace {
 
-Json::Value Announce(EventHub& hub, const TaskChange& change) {
-    Json::Value reply = ControlReply(true);
-    reply["delivered"] = static_cast<Json::UInt64>(hub.Emit(TaskEvent(change)));
-    return reply;
+// How long a control command waits for its announcement.
+constexpr std::chrono::milliseconds kAnnounceMs(5000);
+
+// The reply once the service's task thread has announced what the command queued.
+Json::Value Announced(World& world) {
+    if (!world.Tasks().WaitPublished(kAnnounceMs)) return ControlReply(false, "the change was not announced in time");
+    return ControlReply(true);
 }
 
 }  // namespace
 
-std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::string& cmd, const Json::Value& request) {
+std::optional<Json::Value> TaskControl(World& world, EventHub&, const std::string& cmd, const Json::Value& request) {
     std::string error;
     if (cmd == "set-tasks") {
         const bool done = world.Tasks().Merge(request["taskManager"], error);
@@ -28,20 +33,19 @@ std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::s
         const bool done = world.Tasks().SetTask(request["task"], error);
         return ControlReply(done, error);
     }
+    if (cmd == "add-task") {
+        const Json::Value uid = request.get("uid", 0);
+        if (!uid.isUInt()) return ControlReply(false, "\"uid\" must be a user id");
+        if (!world.Tasks().AddTask(request["task"], request.get("start", false).asBool(), uid.asUInt(), error))
+            return ControlReply(false, error);
+        return Announced(world);
+    }
     if (cmd == "set-task-state") {
         if (!request["id"].isUInt64() || !request["state"].isUInt()) return ControlReply(false, "\"id\" and \"state\" must be numbers");
-        TaskChange change;
-        if (!world.Tasks().SetState(request["id"].asUInt64(), request["state"].asUInt(), change, error))
+        if (!world.Tasks().SetState(request["id"].asUInt64(), request["state"].asUInt(),
+                                    request.get("event", true).asBool(), error))
             return ControlReply(false, error);
-        // The channel plays the task's engine: a run taken from started to stopped ran to its end.
-        const bool runEnded =
-            change.previousState == vul::core::TaskStateStarted && change.task.state == vul::core::TaskStateStopped;
-        world.AppInformation().FollowTask(change.task, runEnded);
-        if (!request.get("event", true).asBool()) return ControlReply(true);
-        Json::Value reply = Announce(hub, change);
-        // An update that ran to its end has applied the databases.
-        if (runEnded && change.task.taskType == u"Update") AnnounceBasesApplied(hub);
-        return reply;
+        return Announced(world);
     }
     if (cmd == "emit-task-event") {
         if (!request["id"].isUInt64()) return ControlReply(false, "\"id\" must be a number");
@@ -50,11 +54,8 @@ std::optional<Json::Value> TaskControl(World& world, EventHub& hub, const std::s
         if (!type.isUInt() || (type.asUInt() != Type::TaskStateChanged && type.asUInt() != Type::TaskCreated &&
                                type.asUInt() != Type::TaskDeleted))
             return ControlReply(false, "\"type\" must be 1, 4 or 5");
-        TaskChange change;
-        change.eventType = type.asUInt();
-        if (!world.Tasks().Find(request["id"].asUInt64(), change.task)) return ControlReply(false, "no task with that id");
-        change.previousState = change.task.state;
-        return Announce(hub, change);
+        if (!world.Tasks().Announce(request["id"].asUInt64(), type.asUInt(), error)) return ControlReply(false, error);
+        return Announced(world);
     }
     return std::nullopt;
 }

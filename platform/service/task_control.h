@@ -8,6 +8,11 @@
 //                                              the run ended by itself (AppInfoWorld::FollowTask)
 //   {"cmd":"emit-task-event","id":2,"type":1}  announces the task as it is (type 1 TaskStateChanged,
 //                                              4 TaskCreated, 5 TaskDeleted)
+//   {"cmd":"add-task","task":{...},"start":true,"uid":1000}
+//                                              adds a task (a custom scan, say, that another program
+//                                              made) and announces it (TaskCreated); with start it
+//                                              runs at once as the user uid's
+// The commands that announce answer once the service's task thread has done so.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "platform/service/task_world.h"
 #include "platform/service/json_values.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -92,6 +93,11 @@ bool ParseTask(const Json::Value& value, WorldTask& task, std::string& error) {
     task.canBeStarted = value.get("canBeStarted", true).asBool();
     task.canBeStopped = value.get("canBeStopped", true).asBool();
     task.visibleTo = value.get("visibleTo", 0xFFFFFFFFu).asUInt();
+    if (value.isMember("runResult")) {
+        vul::ScanStatistic counters;
+        if (!ParseCounters(value["runResult"], counters, error)) return false;
+        task.runResult = counters;
+    }
     return true;
 }
 
@@ -109,6 +115,7 @@ Json::Value TaskToJson(const WorldTask& task) {
     out["canBeStarted"] = task.canBeStarted;
     out["canBeStopped"] = task.canBeStopped;
     out["visibleTo"] = task.visibleTo;
+    if (task.runResult) out["runResult"] = CountersToJson(*task.runResult);
     return out;
 }
 
@@ -123,6 +130,13 @@ bool ParseStatistic(const Json::Value& value, WorldStatistic& kept, std::string&
             return false;
         }
         kept.visibleTo = value["visibleTo"].asUInt();
+    }
+    if (value.isMember("owner")) {
+        if (!value["owner"].isUInt()) {
+            error = "\"owner\" must be a user id";
+            return false;
+        }
+        kept.owner = value["owner"].asUInt();
     }
     vul::OxsStatistic& statistic = kept.statistic;
     statistic.taskId = value.get("id", 0).asUInt64();
@@ -147,6 +161,7 @@ Json::Value StatisticToJson(const WorldStatistic& kept) {
     out["temporary"] = statistic.isTemporary;
     out["counters"] = CountersToJson(statistic.scanStatistic);
     out["visibleTo"] = kept.visibleTo;
+    if (kept.owner) out["owner"] = *kept.owner;
     return out;
 }
 
@@ -222,6 +237,14 @@ bool TaskWorld::Parse(const Json::Value& value, State& state, bool merge, std::s
         }
     }
     if (value.isMember("odsCounters") && !ParseCounters(value["odsCounters"], state.odsCounters, error)) return false;
+    if (value.isMember("runResult") && !ParseCounters(value["runResult"], state.runResult, error)) return false;
+    if (value.isMember("runSeconds")) {
+        if (!value["runSeconds"].isUInt() || value["runSeconds"].asUInt() > 86400) {
+            error = "\"runSeconds\" must be a number of seconds up to a day";
+            return false;
+        }
+        state.runSeconds = value["runSeconds"].asUInt();
+    }
     if (value.isMember("rights")) {
         const Json::Value& rights = value["rights"];
         if (!rights.isObject()) {
@@ -293,7 +316,7 @@ bool TaskWorld::SetTask(const Json::Value& value, std::string& error) {
     return true;
 }
 
-bool TaskWorld::SetState(std::uint64_t id, std::uint32_t state, TaskChange& change, std::string& error) {
+bool TaskWorld::SetState(std::uint64_t id, std::uint32_t state, bool announce, std::string& error) {
     if (state > 7) {
         error = "\"state\" must be a task state from 0 to 7";
         return false;
@@ -301,14 +324,176 @@ bool TaskWorld::SetState(std::uint64_t id, std::uint32_t state, TaskChange& chan
     std::lock_guard<std::mutex> lock(m_mutex);
     for (WorldTask& task : m_state.tasks) {
         if (task.info.taskId != id) continue;
-        change.eventType = vul::types::EventName::TaskStateChanged;
+        TaskChange change;
         change.previousState = task.info.state;
         task.info.state = state;
+        m_state.runs.erase(id);
         change.task = task.info;
+        // The channel plays the task's engine: a run taken from started to stopped ran to its end.
+        change.runEnded = change.previousState == vul::core::TaskStateStarted && state == vul::core::TaskStateStopped;
+        if (announce) {
+            Queue(std::move(change));
+        } else {
+            // Unannounced, the record still follows the task.
+            change.eventType = 0;
+            Queue(std::move(change));
+        }
         return true;
     }
     error = "no task with that id";
     return false;
+}
+
+bool TaskWorld::AddTask(const Json::Value& value, bool start, std::uint32_t uid, std::string& error) {
+    WorldTask task;
+    if (!ParseTask(value, task, error)) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const WorldTask& other : m_state.tasks) {
+        if (other.info.taskId == task.info.taskId || other.info.taskName == task.info.taskName) {
+            error = "a task with that id or name exists";
+            return false;
+        }
+    }
+    if (start) task.info.state = vul::core::TaskStateStopped;
+    m_state.tasks.push_back(task);
+    Queue(vul::types::EventName::TaskCreated, task.info, task.info.state);
+    if (!start) return true;
+    WorldTask& added = m_state.tasks.back();
+    added.info.state = vul::core::TaskStateStarted;
+    added.info.lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
+    Run run;
+    run.since = std::chrono::steady_clock::now();
+    run.uid = uid;
+    m_state.runs[added.info.taskId] = run;
+    Queue(vul::types::EventName::TaskStateChanged, added.info, vul::core::TaskStateStopped);
+    return true;
+}
+
+bool TaskWorld::Announce(std::uint64_t id, std::uint32_t eventType, std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const WorldTask& task : m_state.tasks) {
+        if (task.info.taskId != id) continue;
+        Queue(eventType, task.info, task.info.state);
+        return true;
+    }
+    error = "no task with that id";
+    return false;
+}
+
+void TaskWorld::Queue(TaskChange change) {
+    m_queue.push_back(std::move(change));
+    ++m_queued;
+    if (m_wake) m_wake();
+}
+
+void TaskWorld::Queue(std::uint32_t eventType, const vul::core::TaskInfo& task, std::uint32_t previousState) {
+    TaskChange change;
+    change.eventType = eventType;
+    change.task = task;
+    change.previousState = previousState;
+    Queue(std::move(change));
+}
+
+void TaskWorld::SetWake(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wake = std::move(wake);
+}
+
+void TaskWorld::TakeChanges(std::vector<TaskChange>& changes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    changes.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
+    m_queue.clear();
+}
+
+void TaskWorld::Published(std::size_t count) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_published += count;
+    }
+    m_publishedChanged.notify_all();
+}
+
+bool TaskWorld::WaitPublished(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::uint64_t target = m_queued;
+    return m_publishedChanged.wait_for(lock, timeout, [&] { return m_published >= target; });
+}
+
+// The run ran to its end: the task stops, its statistics are kept under its name; a temporary task
+// goes, leaving them to the user who started it.
+void TaskWorld::EndRun(WorldTask& task) {
+    const auto found = m_state.runs.find(task.info.taskId);
+    const std::uint32_t uid = found != m_state.runs.end() ? found->second.uid : 0;
+    m_state.runs.erase(task.info.taskId);
+    const std::uint32_t previous = task.info.state;
+    task.info.state = vul::core::TaskStateStopped;
+
+    WorldStatistic kept;
+    kept.statistic.taskId = task.info.taskId;
+    kept.statistic.taskName = task.info.taskName;
+    kept.statistic.taskType = task.info.taskType;
+    kept.statistic.statisticsTime =
+        static_cast<std::int64_t>(std::time(nullptr)) * 10000000LL + 116444736000000000LL;
+    kept.statistic.isTemporary = task.info.isTemporary;
+    kept.statistic.scanStatistic = task.runResult.value_or(m_state.runResult);
+    kept.visibleTo = task.visibleTo;
+    if (task.info.isTemporary) kept.owner = uid;
+    m_state.statistics.erase(std::remove_if(m_state.statistics.begin(), m_state.statistics.end(),
+                                            [&](const WorldStatistic& s) {
+                                                return s.statistic.taskName == task.info.taskName;
+                                            }),
+                             m_state.statistics.end());
+    m_state.statistics.push_back(kept);
+
+    TaskChange stopped;
+    stopped.task = task.info;
+    stopped.previousState = previous;
+    stopped.runEnded = true;
+    Queue(std::move(stopped));
+    if (!task.info.isTemporary) return;
+    const vul::core::TaskInfo gone = task.info;
+    m_state.tasks.erase(m_state.tasks.begin() + (&task - m_state.tasks.data()));
+    Queue(vul::types::EventName::TaskDeleted, gone, gone.state);
+}
+
+void TaskWorld::Advance(std::chrono::steady_clock::time_point now) {
+    constexpr std::uint32_t kProgressStep = 5;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_state.runSeconds == 0) return;
+    const auto length = std::chrono::seconds(m_state.runSeconds);
+    std::vector<std::uint64_t> ended;
+    for (auto& [id, run] : m_state.runs) {
+        if (!run.since) continue;
+        const auto done = run.done + (now - *run.since);
+        const auto percent = static_cast<std::uint32_t>(std::min<std::int64_t>(100, done * 100 / length));
+        if (percent >= 100) {
+            ended.push_back(id);
+            continue;
+        }
+        const std::uint32_t step = percent / kProgressStep * kProgressStep;
+        if (step == run.progress) continue;
+        run.progress = step;
+        for (const WorldTask& task : m_state.tasks) {
+            if (task.info.taskId != id) continue;
+            TaskChange change;
+            change.eventType = task.info.taskType == u"Update" || task.info.taskType == u"Rollback"
+                                   ? vul::types::EventName::UpdateProgressChanged
+                                   : vul::types::EventName::ODSProgressChanged;
+            change.task = task.info;
+            change.previousState = task.info.state;
+            change.progress = step;
+            Queue(std::move(change));
+        }
+    }
+    for (std::uint64_t id : ended) {
+        for (WorldTask& task : m_state.tasks) {
+            if (task.info.taskId == id) {
+                EndRun(task);
+                break;
+            }
+        }
+        m_state.runs.erase(id);
+    }
 }
 
 bool TaskWorld::Find(std::uint64_t id, vul::core::TaskInfo& out) const {
@@ -360,7 +545,7 @@ result_t TaskWorld::Schedule(std::uint32_t role, const string16_t& name, vul::co
 }
 
 result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLocal, bool allowGroup,
-                            TaskCommand command, const string16_t& key, TaskChange& change) {
+                            TaskCommand command, const string16_t& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!RoleMatches(role, m_state.rights[CommandName(command)])) return oxa::errAccessDenied;
     // Delete names the task; the other commands take the id text or the name.
@@ -381,40 +566,56 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
         }
     }
 
-    change.previousState = task.info.state;
+    const std::uint32_t previous = task.info.state;
+    const auto now = std::chrono::steady_clock::now();
     switch (command) {
-    case TaskCommand::Start:
+    case TaskCommand::Start: {
         if (task.info.state != vul::core::TaskStateStopped) return oxa::errUnexpected;
         task.info.state = vul::core::TaskStateStarted;
         task.info.lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
+        Run run;
+        run.since = now;
+        run.uid = uid;
+        m_state.runs[task.info.taskId] = run;
         break;
+    }
     case TaskCommand::Stop:
         if (task.info.state == vul::core::TaskStateStopped || task.info.state == vul::core::TaskStateUnknown)
             return oxa::errUnexpected;
         task.info.state = vul::core::TaskStateStopped;
+        m_state.runs.erase(task.info.taskId);
         break;
-    case TaskCommand::Pause:
+    case TaskCommand::Pause: {
         if (task.info.state != vul::core::TaskStateStarted) return oxa::errUnexpected;
         task.info.state = vul::core::TaskStateSuspended;
+        const auto run = m_state.runs.find(task.info.taskId);
+        if (run != m_state.runs.end() && run->second.since) {
+            run->second.done += now - *run->second.since;
+            run->second.since.reset();
+        }
         break;
-    case TaskCommand::Resume:
+    }
+    case TaskCommand::Resume: {
         if (task.info.state != vul::core::TaskStateSuspended) return oxa::errUnexpected;
         task.info.state = vul::core::TaskStateStarted;
+        const auto run = m_state.runs.find(task.info.taskId);
+        if (run != m_state.runs.end()) run->second.since = now;
         break;
+    }
     case TaskCommand::Delete: {
         // Only temporary tasks may go; the predefined ones stay.
         if (!task.info.isTemporary) return oxa::errAccessDenied;
-        change.eventType = vul::types::EventName::TaskDeleted;
-        change.task = task.info;
+        const vul::core::TaskInfo gone = task.info;
         // The statistics outlive the task, and stay as hidden as it was.
         for (WorldStatistic& kept : m_state.statistics)
             if (kept.statistic.taskName == task.info.taskName) kept.visibleTo = task.visibleTo;
+        m_state.runs.erase(task.info.taskId);
         m_state.tasks.erase(m_state.tasks.begin() + (found - m_state.tasks.data()));
+        Queue(vul::types::EventName::TaskDeleted, gone, gone.state);
         return oxa::sOk;
     }
     }
-    change.eventType = vul::types::EventName::TaskStateChanged;
-    change.task = task.info;
+    Queue(vul::types::EventName::TaskStateChanged, task.info, previous);
     return oxa::sOk;
 }
 
@@ -447,12 +648,15 @@ result_t TaskWorld::OdsCounters(std::uint32_t role, vul::ScanStatistic& counters
     return oxa::sOk;
 }
 
-result_t TaskWorld::DeleteStatistic(std::uint32_t role, const string16_t& name) {
+result_t TaskWorld::DeleteStatistic(std::uint32_t role, std::uint32_t uid, const string16_t& name) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!RoleMatches(role, m_state.rights["delete"])) return oxa::errAccessDenied;
     for (auto it = m_state.statistics.begin(); it != m_state.statistics.end(); ++it) {
         if (it->statistic.taskName == name) {
             if (!StatisticVisible(role, *it)) return oxa::errNotFound;
+            // A finished custom scan's results are its user's: an administrator's page closing
+            // must not take them away.
+            if (it->statistic.isTemporary && it->owner && *it->owner != uid) return oxa::errAccessDenied;
             m_state.statistics.erase(it);
             return oxa::sOk;
         }
@@ -476,6 +680,10 @@ Json::Value TaskWorld::Describe() const {
     out["statistics"] = Json::Value(Json::arrayValue);
     for (const WorldStatistic& statistic : m_state.statistics) out["statistics"].append(StatisticToJson(statistic));
     out["odsCounters"] = CountersToJson(m_state.odsCounters);
+    out["runSeconds"] = m_state.runSeconds;
+    out["runResult"] = CountersToJson(m_state.runResult);
+    out["runs"] = Json::Value(Json::objectValue);
+    for (const auto& [id, run] : m_state.runs) out["runs"][std::to_string(id)]["progress"] = run.progress;
     for (const auto& [name, mask] : m_state.rights) out["rights"][name] = mask;
     out["answers"] = Json::Value(Json::objectValue);
     for (const auto& [name, code] : m_state.answers) out["answers"][name] = HexCode(static_cast<std::uint32_t>(code));

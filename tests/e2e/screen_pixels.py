@@ -1,6 +1,7 @@
 """What a screenshot shows where, for the end-to-end tests that click the window: the program's
 windows as X sees them, and the filled rectangles and runs of a colour in a capture, so that a test
-can find a button by its look rather than by coordinates that depend on fonts and wrapping."""
+can find a button by its look rather than by coordinates that depend on fonts and wrapping; and the
+steps that the tests of the pages share."""
 
 import os
 import subprocess
@@ -125,6 +126,7 @@ class PageTest(unittest.TestCase):
         return Capture(path)
 
     def journal_after(self, seq, call):
+        """The program's calls of the operation journaled after seq."""
         return [entry for entry in read_json_lines(SERVICE_JOURNAL)
                 if entry["seq"] > seq and entry.get("pid") == self.program.pid and entry.get("call") == call]
 

@@ -136,6 +136,32 @@ std::vector<KindCase> KindCases() {
     };
 }
 
+// Numbers come in whichever integer kind the service chose; the first field of the id counts.
+TEST_F(EventTest, NumberFieldsInEveryIntegerKind) {
+    using vul::types::AdditionalName;
+    vul::Event event;
+    event.additionalData.push_back(vul::AdditionalField{AdditionalName::TaskId, oxa::types::variant_t(std::uint64_t{7})});
+    event.additionalData.push_back(vul::AdditionalField{AdditionalName::TaskId, oxa::types::variant_t(std::uint64_t{8})});
+    event.additionalData.push_back(vul::AdditionalField{AdditionalName::TaskState, oxa::types::variant_t(std::uint32_t{6})});
+    event.additionalData.push_back(vul::AdditionalField{AdditionalName::ODSProgress, oxa::types::variant_t(std::int32_t{-1})});
+    event.additionalData.push_back(vul::AdditionalField{AdditionalName::UpdateProgress, oxa::types::variant_t(std::int64_t{40})});
+    event.additionalData.push_back(
+        vul::AdditionalField{AdditionalName::TaskType, oxa::types::variant_t(oxa::types::string16_t(u"ODS"))});
+    std::uint64_t value = 99;
+    EXPECT_TRUE(event.GetAdditionalNumber(AdditionalName::TaskId, value));
+    EXPECT_EQ(value, 7u);
+    EXPECT_TRUE(event.GetAdditionalNumber(AdditionalName::TaskState, value));
+    EXPECT_EQ(value, 6u);
+    EXPECT_TRUE(event.GetAdditionalNumber(AdditionalName::ODSProgress, value));
+    EXPECT_EQ(value, UINT64_MAX);
+    EXPECT_TRUE(event.GetAdditionalNumber(AdditionalName::UpdateProgress, value));
+    EXPECT_EQ(value, 40u);
+    value = 99;
+    EXPECT_FALSE(event.GetAdditionalNumber(AdditionalName::TaskType, value));
+    EXPECT_FALSE(event.GetAdditionalNumber(AdditionalName::PrevTaskState, value));
+    EXPECT_EQ(value, 99u);
+}
+
 TEST_F(EventTest, CopyDuplicatesEveryKindOfValueAndTheUser) {
     for (const KindCase& c : KindCases()) {
         SCOPED_TRACE(c.kind);

@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
     Save("path-pressed", 10, 6, [](QPainter& p) { Chevron(p, kDeepGreen, 10, 6, 1.5); });
     Save("comboboxIndicator", 9, 5, [](QPainter& p) { Chevron(p, kDarkGreen, 9, 5, 1.4); });
     Save("remove-rest", 10, 10, [](QPainter& p) { Cross(p, QColor("#979797"), QRectF(1.5, 1.5, 7, 7), 1.4); });
+    Save("delete-icon", 10, 10, [](QPainter& p) { Cross(p, QColor("#D74747"), QRectF(1.5, 1.5, 7, 7), 1.6); });
 
     StatusBanner("infotab", QColor("#00B294"), QColor("#005448"));
     StatusBanner("infotab-warning", QColor("#F7B84B"), QColor("#C7700E"));

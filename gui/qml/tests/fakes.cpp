@@ -5,6 +5,7 @@
 #include "gui/qml/tests/fake_settings_model.h"
 #include "gui/qml/tests/fake_statistics_provider_model.h"
 #include "gui/qml/tests/fake_support_info_model.h"
+#include "gui/qml/tests/fake_task_list_model.h"
 
 #include "gui/qml/qml_resources.h"
 #include "gui/reports_manager/components_info_model.h"
@@ -311,6 +312,7 @@ void RegisterTypes() {
     qmlRegisterType<FakeEventModel>("ov.qt.application.reportsData", 1, 0, "EventModel");
     // The event list's property names the detail model's type as the real one does.
     qRegisterMetaType<FakeEventModel*>("EventModel*");
+    qmlRegisterType<FakeTaskListModel>("ov.qt.application.taskList", 1, 0, "TaskListModel");
     // The language variants of the font singleton, so that a test can look at all three.
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsJA.qml")), "ov.customFonts.test.ja", 1, 0, "RobotoFonts");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/FontsZH.qml")), "ov.customFonts.test.zh", 1, 0, "RobotoFonts");

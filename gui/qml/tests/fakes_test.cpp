@@ -19,6 +19,7 @@
 #include "gui/qml/tests/fake_settings_model.h"
 #include "gui/qml/tests/fake_statistics_provider_model.h"
 #include "gui/qml/tests/fake_support_info_model.h"
+#include "gui/qml/tests/fake_task_list_model.h"
 #include "gui/qml/tests/fakes.h"
 #include "gui/reports_manager/event_model.h"
 #include "gui/reports_manager/events_list_model.h"
@@ -26,6 +27,7 @@
 #include "gui/screen_saver.h"
 #include "gui/settings_manager/settings_model.h"
 #include "gui/support/support_info_model.h"
+#include "gui/task_manager/tasklist_model.h"
 #include "gui/url_helper.h"
 #include "vul_common/user_role.h"
 
@@ -177,6 +179,8 @@ void FakesTest::fakesMatchTheRealObjects_data() {
     QTest::newRow("StatisticsProviderModel")
         << &FakeStatisticsProviderModel::staticMetaObject << &vul::gui::StatisticsProviderModel::staticMetaObject
         << QSet<QByteArray>{"loads", "counters", "loadsChanged", "clearLoads"};
+    QTest::newRow("TaskListModel") << &FakeTaskListModel::staticMetaObject << &vul::gui::TaskListModel::staticMetaObject
+                                   << QSet<QByteArray>{"calls", "changed", "setRows", "setRow"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

@@ -88,6 +88,42 @@ class TaskRecordsTest : public QObject {
     QVERIFY(emptyCopy.settings.empty());
   }
 
+  // The release helpers empty what the record owns and give the settings back to their allocator,
+  // leaving a record that can be filled again.
+  void releaseHelpersEmptyTheRecord() {
+    auto allocator = oxa::testing::CountingAllocator::Create();
+    ScanSettings settings;
+    vul::gui::TaskInfo task;
+    task.taskName = u"Custom_1";
+    task.taskType = u"ODS";
+    task.fcTaskName = u"Group scan";
+    task.optionalNarrowText = oxa::types::string8_t("x");
+    task.owner = vul::core::TaskOwner{1000, u"someone"};
+    task.settings.assign(&settings, &kScanSettings, allocator.get());
+    vul::OxsStatistic statistic;
+    statistic.taskName = u"Custom_1";
+    statistic.result = vul::OxsStatisticResult{1, u"done"};
+    statistic.settings.assign(&settings, &kScanSettings, allocator.get());
+    task.statistics = statistic;
+    statistic.settings.reset();
+    QCOMPARE(allocator->LiveBlocks(), 2u);
+
+    vul::PresentStatisticDestroy(task.statistics);
+    QCOMPARE(allocator->LiveBlocks(), 1u);
+    QVERIFY(task.statistics && task.statistics->taskName.empty() && task.statistics->result->text.empty());
+    vul::gui::TaskInfoPartDestroy(task);
+    QCOMPARE(allocator->LiveBlocks(), 0u);
+    QVERIFY(task.taskName.empty() && task.taskType.empty() && task.fcTaskName.empty());
+    QVERIFY(!task.optionalNarrowText && task.owner->text.empty() && task.settings.empty());
+    QCOMPARE(task.owner->userId, 1000u);
+
+    std::optional<vul::OxsStatistic> absent;
+    vul::PresentStatisticDestroy(absent);
+    QVERIFY(!absent);
+    task.taskName = u"again";
+    QVERIFY(task.taskName == u"again");
+  }
+
   void statisticsTime() {
     QCOMPARE(vul::StatisticsTimeToLocal(116444736000000000LL), 0ll);
     QVERIFY(vul::StatisticsTimeToLocal(-1) > 0);  // now

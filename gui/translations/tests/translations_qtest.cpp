@@ -134,14 +134,18 @@ private slots:
     }
 
     void russianTextsAreTranslated() {
-        // Names of the product, its maker and their consoles stay as they are; every other text is
-        // Russian.
+        // Names of the product, its maker and their consoles stay as they are; every other text with
+        // words is Russian.
         static const QRegularExpression cyrillic("[\\x{0400}-\\x{04FF}]");
         for (const Message& m : m_ruMessages) {
             if (m.id.startsWith("Not-localized-") || m.id == "localized-application-name"
                 || m.id == "reports-Fleet Console")
                 continue;
             const QString ru = Translate(m_ru, m.id, m.numerus ? 5 : -1);
+            // Punctuation alone (a separator between two texts) is the same in both languages.
+            static const QRegularExpression letter("\\p{L}");
+            if (!ru.contains(letter) && !Translate(m_en, m.id, -1).contains(letter))
+                continue;
             QVERIFY2(ru.contains(cyrillic), qPrintable("not translated: " + m.id + " = " + ru));
             QVERIFY2(ru != Translate(m_en, m.id, m.numerus ? 5 : -1), qPrintable("same as English: " + m.id));
         }

@@ -8,6 +8,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+#include <thread>
+#include <map>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,126 @@ TEST_F(TaskManagerServiceTest, CommandsChangeStatesAndAnnounceThem) {
         seen = true;
     }
     EXPECT_TRUE(seen);
+}
+
+// A started task runs on the service's task thread: its progress in order, then the stop, each
+// announced after a read shows it; a custom scan that ran to its end goes, leaving its statistics
+// to the user who started it, whom alone the service lets delete them.
+TEST_F(TaskManagerServiceTest, StartedTasksRunToTheirEndAndAnnounceEveryStep) {
+    WriteFile(dir.File("world.json"), R"({"role": 1, "taskManager": {"runSeconds": 1, "tasks": [
+        {"id": 2, "name": "Scan_My_Computer", "type": "ODS", "state": 6, "runResult": [7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0]},
+        {"id": 6, "name": "Update", "type": "Update", "state": 6}]}})");
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    Client client(service.Socket());
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
+    auto subscriber = client.Subscriber();
+    oxa::objptr_t<RecordingReceiver> receiver;
+    receiver.Attach(new RecordingReceiver(u"TaskListModel"));
+    vul::EventFilter filter;
+    using Name = vul::types::EventName;
+    for (auto type : {Name::TaskStateChanged, Name::TaskCreated, Name::TaskDeleted, Name::UpdateProgressChanged,
+                      Name::ODSProgressChanged})
+        filter.AddEventType(type);
+    std::optional<oxa::types::string16_t> errorText;
+    ASSERT_EQ(subscriber->Subscribe(receiver.get(), filter, errorText), 0);
+
+    vul::IVulTaskManager::ErrorText error;
+    ASSERT_EQ(tasks->StartTask(u"2", error), 0);
+    ASSERT_EQ(tasks->StartTask(u"6", error), 0);
+    Json::Value add(Json::objectValue);
+    add["cmd"] = "add-task";
+    add["start"] = true;
+    add["uid"] = 4242;
+    add["task"]["id"] = 50;
+    add["task"]["name"] = "Custom_50";
+    add["task"]["type"] = "ODS";
+    add["task"]["temporary"] = true;
+    ASSERT_TRUE(service.Control(add)["ok"].asBool());
+
+    using vul::types::AdditionalName;
+    // Every task ends: three stops, and the custom scan's deletion.
+    auto finished = [&] {
+        std::size_t stops = 0;
+        for (const vul::Event& e : receiver->Events())
+            if (e.type == Name::TaskStateChanged && FieldU64(e, AdditionalName::TaskState) == 6) ++stops;
+        return stops;
+    };
+    auto deleted = [&] {
+        for (const vul::Event& e : receiver->Events())
+            if (e.type == Name::TaskDeleted) return true;
+        return false;
+    };
+    for (int i = 0; i < 200 && (finished() < 3 || !deleted()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(finished(), 3u);
+    const auto events = receiver->Events();
+
+    // Per task: started, progress rising in its own event type with its field, stopped; nothing after.
+    std::map<std::uint64_t, std::vector<std::string>> steps;
+    std::map<std::uint64_t, std::uint64_t> lastProgress;
+    for (const vul::Event& e : events) {
+        const std::uint64_t id = FieldU64(e, AdditionalName::TaskId);
+        if (e.type == Name::ODSProgressChanged || e.type == Name::UpdateProgressChanged) {
+            EXPECT_EQ(e.type == Name::ODSProgressChanged, id != 6);
+            const std::uint64_t progress =
+                FieldU64(e, e.type == Name::ODSProgressChanged ? AdditionalName::ODSProgress : AdditionalName::UpdateProgress);
+            EXPECT_GT(progress, lastProgress[id]);
+            EXPECT_LT(progress, 100u);
+            lastProgress[id] = progress;
+            if (steps[id].empty() || steps[id].back() != "progress") steps[id].push_back("progress");
+            continue;
+        }
+        EXPECT_NE(FieldU64(e, AdditionalName::TaskType), 999u);
+        steps[id].push_back(std::to_string(e.type) + ":" + std::to_string(FieldU64(e, AdditionalName::TaskState)));
+    }
+    EXPECT_EQ(steps[2], (std::vector<std::string>{"1:1", "progress", "1:6"}));
+    EXPECT_EQ(steps[6], (std::vector<std::string>{"1:1", "progress", "1:6"}));
+    EXPECT_EQ(steps[50], (std::vector<std::string>{"4:6", "1:1", "progress", "1:6", "5:6"}));
+
+    // The scan kept its run's statistics; the custom scan's are its user's.
+    oxa::any_struct_t holder;
+    ASSERT_EQ(tasks->GetStatistic(u"Scan_My_Computer", holder, error), 0);
+    EXPECT_EQ(oxa::utils::AnyptrCast<vul::OxsStatistic>(holder).scanStatistic.threatsFound, 1u);
+    oxa::types::vector_t<vul::core::TaskInfo> list;
+    ASSERT_EQ(tasks->GetTaskList(list, error), 0);
+    EXPECT_EQ(list.size(), 2u);
+    const Json::Value world = service.Control("status")["world"]["taskManager"];
+    bool kept = false;
+    for (const Json::Value& statistic : world["statistics"])
+        if (statistic["name"].asString() == "Custom_50") kept = statistic["owner"].asUInt() == 4242u;
+    EXPECT_TRUE(kept);
+    vul::OxsStatistic custom;
+    custom.taskName = u"Custom_50";
+    EXPECT_EQ(tasks->DeleteStatistic(custom), oxa::errAccessDenied);
+    // The databases the update applied can be rolled back.
+    EXPECT_TRUE(service.Control("status")["world"]["appInfo"]["rollbackAvailable"].asBool());
+    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+}
+
+// A paused run waits; resumed, it goes on where it was.
+TEST_F(TaskManagerServiceTest, APausedRunWaits) {
+    WriteFile(dir.File("world.json"), R"({"role": 1, "taskManager": {"runSeconds": 1, "tasks": [
+        {"id": 2, "name": "Scan_My_Computer", "type": "ODS", "state": 6}]}})");
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    Client client(service.Socket());
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
+    vul::IVulTaskManager::ErrorText error;
+    ASSERT_EQ(tasks->StartTask(u"2", error), 0);
+    ASSERT_EQ(tasks->PauseTask(u"2", error), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    oxa::types::vector_t<vul::core::TaskInfo> list;
+    ASSERT_EQ(tasks->GetTaskList(list, error), 0);
+    EXPECT_EQ(list.at(0).state, 3u);
+    ASSERT_EQ(tasks->ResumeTask(u"2", error), 0);
+    for (int i = 0; i < 100; ++i) {
+        list.clear();
+        ASSERT_EQ(tasks->GetTaskList(list, error), 0);
+        if (list.at(0).state == 6) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(list.at(0).state, 6u);
 }
 
 // The update task and a custom scan only administrators see, the full scan everybody sees, and

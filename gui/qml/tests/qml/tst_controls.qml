@@ -428,6 +428,10 @@ Item {
             compare(findChild(progress, "filled").width, bar.visualPosition * 300)
             progress.value = 150
             compare(findChild(progress, "percent").text, "100%")
+            // Nothing filled at 0 %.
+            progress.value = 0
+            compare(findChild(progress, "filled").width, 0)
+            compare(findChild(progress, "filled").parent.width, 300)
         }
 
         // --- OVBusyIndicator ----------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QtQml>
 
 #include "gui/app_info/app_info_model.h"
+#include "gui/backup_manager/backup_model.h"
 #include "gui/common/product_connection.h"
 #include "gui/cursor_pos_provider.h"
 #include "gui/gui_tools.h"
@@ -81,6 +82,7 @@ void TraceFailedResult(oxa::ITracer* tracer, int line, const char* expression, r
 // storage, the four report models, the settings, support, protection-state, application-information
 // and pop-up models, in that order; the role enumeration comes last.
 void RegisterQmlTypes() {
+  qmlRegisterType<BackupModel>("ov.qt.application.backupInfo", 1, 0, "BackupInfoModel");
   qmlRegisterType<ComponentsInfoModel>("ov.qt.application.reportsData", 1, 0, "ComponentsInfoModel");
   // StatisticsProviderModel ("ov.qt.application.reportsData") registers here, between the report
   // sources and the event list, once it exists.

@@ -1,5 +1,6 @@
 #include "platform/service/backup_control.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,36 @@ std::optional<Json::Value> BackupControl(World& world, EventHub& hub, const std:
             PublishBackupEvents(hub, vul::types::EventName::ObjectSavedToBackup, added);
         return ControlReply(true);
     }
+    if (cmd == "backup-remove") {
+        // As the service removes objects on its own (not asked by a client).
+        std::vector<std::uint64_t> ids, removed;
+        for (const Json::Value& id : request["ids"]) {
+            if (!id.isUInt64()) return ControlReply(false, "\"ids\" must list object ids");
+            ids.push_back(id.asUInt64());
+        }
+        store.Remove(ids, removed);
+        PublishBackupEvents(hub, vul::types::EventName::ObjectRemovedFromBackup, removed);
+        return ControlReply(true);
+    }
+    if (cmd == "backup-sweep") {
+        const Json::Value now = request.get("now", Json::Int64(std::time(nullptr)));
+        if (!now.isInt64()) return ControlReply(false, "\"now\" must be seconds since 1970");
+        std::vector<std::uint64_t> soon, removed;
+        store.Sweep(now.asInt64(), soon, removed);
+        PublishBackupEvents(hub, vul::types::EventName::BackupObjectRemovedSoon, soon);
+        PublishBackupEvents(hub, vul::types::EventName::ObjectRemovedFromBackup, removed);
+        return ControlReply(true);
+    }
+    if (cmd == "backup-hold") {
+        const Json::Value count = request.get("queries", 1);
+        if (!count.isInt() || count.asInt() < 0) return ControlReply(false, "\"queries\" must be a count");
+        store.HoldQueries(count.asInt());
+        return ControlReply(true);
+    }
+    if (cmd == "backup-release") {
+        store.ReleaseQueries();
+        return ControlReply(true);
+    }
     if (cmd == "backup-settings") {
         if (!store.SetSettings(request["settings"], error)) return ControlReply(false, error);
         return ControlReply(true);
@@ -36,6 +67,7 @@ std::optional<Json::Value> BackupControl(World& world, EventHub& hub, const std:
     if (cmd == "backup-status") {
         Json::Value reply = ControlReply(true);
         reply["backup"] = store.Describe();
+        reply["heldQueries"] = store.HeldQueries();
         return reply;
     }
     return ControlReply(false, "unknown command \"" + cmd + "\"");

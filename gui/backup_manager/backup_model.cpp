@@ -61,13 +61,13 @@ BackupModel::BackupModel(QObject* parent) : QAbstractListModel(parent) {
           Qt::QueuedConnection);
   m_thread->start();
 
-  emit GetBackupInfo();
-
+  // Subscribed before the list is read: an object stored or removed in between is not missed.
   m_events.Subscribe(this, kReceiverName, EventTypesOf(Handlers()),
                      [this](const vul::Event& event) {
                        processReceivedEvent(event);
                        return oxa::sOk;
                      });
+  emit GetBackupInfo();
   if (!m_events.Subscribed()) {
     OXA_TRACE_ERROR(GetTracer(), "vul::gui::BackupModel::BackupModel(QObject*)"
                                      << "Cannot create EventsProcessor instance");

@@ -24,8 +24,28 @@ std::optional<Json::Value> BackupControl(World& world, EventHub& hub, const std:
         return ControlReply(true);
     }
     if (cmd == "backup-add") {
+        // "copies": N stores each object N times, under the ids from its own on, each path ending
+        // in its copy's id (a big storage without a big request).
+        Json::Value objects = request["objects"];
+        if (request.isMember("copies")) {
+            const Json::Value& copies = request["copies"];
+            if (!copies.isUInt() || copies.asUInt() == 0 || !objects.isArray())
+                return ControlReply(false, "\"copies\" must be a positive count of objects");
+            Json::Value copied(Json::arrayValue);
+            for (const Json::Value& object : objects) {
+                if (!object.isObject() || !object["id"].isUInt64() || !object.get("path", "").isString())
+                    return ControlReply(false, "copied objects need an \"id\" and a \"path\"");
+                for (Json::UInt64 i = 0; i < copies.asUInt(); ++i) {
+                    Json::Value copy = object;
+                    copy["id"] = object["id"].asUInt64() + i;
+                    copy["path"] = object.get("path", "").asString() + std::to_string(copy["id"].asUInt64());
+                    copied.append(std::move(copy));
+                }
+            }
+            objects = std::move(copied);
+        }
         std::vector<std::uint64_t> added;
-        if (!store.AddObjects(request["objects"], added, error)) return ControlReply(false, error);
+        if (!store.AddObjects(objects, added, error)) return ControlReply(false, error);
         if (!request.get("quiet", false).asBool())
             PublishBackupEvents(hub, vul::types::EventName::ObjectSavedToBackup, added);
         return ControlReply(true);

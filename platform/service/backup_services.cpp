@@ -65,8 +65,11 @@ result_t SessionBackupManager::Query(const vul::QueryFilter& filter, vul::Backup
     result_t result = MayLook(args);
     if (OXA_SUCCEEDED(result)) result = m_store.Query(filter, items);
     m_store.WaitIfHeld();
+    // A big storage's listing is journaled by its count and its first ids.
+    constexpr std::size_t kJournaledIds = 1000;
     std::vector<std::uint64_t> ids;
-    for (std::size_t i = before; i < items.size(); ++i) ids.push_back(items[i].id);
+    for (std::size_t i = before; i < items.size() && ids.size() < kJournaledIds; ++i) ids.push_back(items[i].id);
+    outs["count"] = Json::UInt64(items.size() - before);
     outs["ids"] = IdsJson(ids);
     m_world.Journal(m_peer, "IVultBackupManager.Query", args, result, outs);
     return result;

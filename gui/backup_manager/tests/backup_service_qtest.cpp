@@ -148,6 +148,41 @@ class BackupServiceTest : public QObject {
     QVERIFY(ListedIds().empty());
   }
 
+  // A storage bigger than one frame of the remoting (10^5 objects, about 7 MB) is listed in one
+  // answer, and the fill level that depends on that listing reads "full" exactly when the storage is.
+  // (Longer paths make the sanitizer build of the stand-in take longer than the call deadline to
+  // encode its answer, which counts as silence before the first frame.)
+  void aHugeStorageListsInOneAnswer() {
+    constexpr int kObjects = 100000;
+    const QString folder = "/home/alice/";
+    QVERIFY(Control(R"({"cmd":"backup-set","backup":{"settings":{"limitMb":10}}})"));
+    QVERIFY(Control(QString(R"({"cmd":"backup-add","quiet":true,"copies":%1,"objects":[
+        {"id":1,"path":"%2","detectName":"EICAR-Test-File","size":100}]})")
+                        .arg(kObjects)
+                        .arg(folder)));
+    vul::BackupItems items;
+    QCOMPARE(m_actions.Query(Remote().get(), items), 0);
+    QCOMPARE(items.size(), std::size_t(kObjects));
+    QCOMPARE(items.back().id, std::uint64_t(kObjects));
+    QVERIFY(items.back().path == oxa::types::string16_t(reinterpret_cast<const char16_t*>(
+                                     (folder + QString::number(kObjects)).utf16())));
+    // 10,000,000 bytes of 10 MB: 95 per cent.
+    std::uint32_t percentage = 0;
+    QCOMPARE(m_actions.GetBackupFillPercentage(Remote().get(), percentage), 0);
+    QCOMPARE(percentage, 95u);
+    QVERIFY(m_actions.IsBackupAlmostFull(Remote().get()));
+    QVERIFY(NuloGuiApp::GetInstance()->GetRemoteServiceLocator());
+    QCOMPARE(ListedIds().size(), std::size_t(kObjects));
+  }
+
+  // Looking needs a role: a peer the service knows none for lists nothing.
+  void aPeerWithoutARoleListsNothing() {
+    QVERIFY(Control(R"({"cmd":"set-role","role":0})"));
+    vul::BackupItems items;
+    QCOMPARE(m_actions.Query(Remote().get(), items), oxa::errAccessDenied);
+    QVERIFY(items.empty());
+  }
+
   void anAuditorLooksButNeitherRestoresNorRemoves() {
     QVERIFY(Control(R"({"cmd":"set-role","role":4})"));
     QCOMPARE(ListedIds().size(), std::size_t(9));

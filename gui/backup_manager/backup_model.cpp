@@ -49,8 +49,7 @@ BackupModel::BackupModel(QObject* parent) : QAbstractListModel(parent) {
           Qt::QueuedConnection);
   connect(m_worker, &BackupActionsWorker::BackupRestoreFinished, this, &BackupModel::SetRestorationErrors,
           Qt::QueuedConnection);
-  connect(this, &BackupModel::RemoveFromBackup, m_worker, &BackupActionsWorker::RemoveFromBackup,
-          Qt::QueuedConnection);
+  connect(this, &BackupModel::RemoveFromBackup, m_worker, &BackupActionsWorker::RemoveFromBackup, Qt::QueuedConnection);
   connect(this, &BackupModel::AddToBackup, m_worker, &BackupActionsWorker::AddToBackup, Qt::QueuedConnection);
   connect(m_worker, &BackupActionsWorker::BackupDataAdded, this, &BackupModel::AddBackupItems, Qt::QueuedConnection);
   connect(this, &BackupModel::RemoveFromBackup, this, &BackupModel::backgroundActionBegin);
@@ -62,11 +61,10 @@ BackupModel::BackupModel(QObject* parent) : QAbstractListModel(parent) {
   m_thread->start();
 
   // Subscribed before the list is read: an object stored or removed in between is not missed.
-  m_events.Subscribe(this, kReceiverName, EventTypesOf(Handlers()),
-                     [this](const vul::Event& event) {
-                       processReceivedEvent(event);
-                       return oxa::sOk;
-                     });
+  m_events.Subscribe(this, kReceiverName, EventTypesOf(Handlers()), [this](const vul::Event& event) {
+    processReceivedEvent(event);
+    return oxa::sOk;
+  });
   emit GetBackupInfo();
   if (!m_events.Subscribed()) {
     OXA_TRACE_ERROR(GetTracer(), "vul::gui::BackupModel::BackupModel(QObject*)"
@@ -100,7 +98,8 @@ BackupModel::~BackupModel() {
 
 int BackupModel::rowCount(const QModelIndex& parent) const {
   OXA_TRACE(GetTracer(), oxa::traceLevelVerbose,
-            "virtual int vul::gui::BackupModel::rowCount(const QModelIndex&) const" << " " << m_rows.Count());
+            "virtual int vul::gui::BackupModel::rowCount(const QModelIndex&) const"
+                << " " << m_rows.Count());
   // A row has no rows under it: a list whose rows claimed children would be no list to a view.
   return parent.isValid() ? 0 : m_rows.Count();
 }
@@ -112,7 +111,8 @@ QVariant BackupModel::data(const QModelIndex& index, int role) const {
 
 QVariant BackupModel::GetInfoByRole(const OneItemInfo& row, int role) {
   OXA_TRACE(GetTracer(), oxa::traceLevelVerbose,
-            "static QVariant vul::gui::BackupModel::GetInfoByRole(const vul::gui::OneItemInfo&, int)" << " " << role);
+            "static QVariant vul::gui::BackupModel::GetInfoByRole(const vul::gui::OneItemInfo&, int)"
+                << " " << role);
   switch (role) {
     case objectId:
       return QVariant::fromValue(static_cast<qulonglong>(row.objectId));
@@ -127,14 +127,16 @@ QVariant BackupModel::GetInfoByRole(const OneItemInfo& row, int role) {
     case toRemove:
       return QVariant(row.toRemove);
     default:
-      OXA_TRACE_ERROR(GetTracer(), "static QVariant vul::gui::BackupModel::GetInfoByRole(const vul::gui::OneItemInfo&, int)"
-                                       << "map::at");
+      OXA_TRACE_ERROR(GetTracer(),
+                      "static QVariant vul::gui::BackupModel::GetInfoByRole(const vul::gui::OneItemInfo&, int)"
+                          << "map::at");
       return QVariant();
   }
 }
 
 QHash<int, QByteArray> BackupModel::roleNames() const {
-  OXA_TRACE(GetTracer(), oxa::traceLevelVerbose, "virtual QHash<int, QByteArray> vul::gui::BackupModel::roleNames() const");
+  OXA_TRACE(GetTracer(), oxa::traceLevelVerbose,
+            "virtual QHash<int, QByteArray> vul::gui::BackupModel::roleNames() const");
   static const QHash<int, QByteArray> names = [] {
     QHash<int, QByteArray> built;
     const QMetaEnum roles = QMetaEnum::fromType<BackupItemInfoRoles>();
@@ -148,7 +150,8 @@ QHash<int, QByteArray> BackupModel::roleNames() const {
 
 void BackupModel::processReceivedEvent(vul::Event event) {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo,
-            "void vul::gui::BackupModel::processReceivedEvent(const vul::Event&)" << " " << static_cast<int>(event.type));
+            "void vul::gui::BackupModel::processReceivedEvent(const vul::Event&)"
+                << " " << static_cast<int>(event.type));
   DispatchEvent(this, Handlers(), event, "void vul::gui::BackupModel::processReceivedEvent(const vul::Event&)");
 }
 
@@ -159,11 +162,11 @@ bool BackupModel::ObjectIdOf(const vul::Event& event, std::uint64_t& id) {
     if (const auto* wide = data.get_if<std::uint64_t>()) return id = *wide, true;
     if (const auto* narrow = data.get_if<std::uint32_t>()) return id = *narrow, true;
   }
-  OXA_TRACE_ERROR(GetTracer(), oxa::detail::MakeCheckHeader(kSource, __LINE__,
-                                                            "event.GetAdditionalData( types::AdditionalName::ObjectId, data)",
-                                                            "OXA_SUCCEEDED(_result)")
-                                   << "result = " << oxa::detail::MakeResultFormatter(oxa::errUnspecified)
-                                   << "there is no field ObjectId");
+  OXA_TRACE_ERROR(
+      GetTracer(),
+      oxa::detail::MakeCheckHeader(kSource, __LINE__, "event.GetAdditionalData( types::AdditionalName::ObjectId, data)",
+                                   "OXA_SUCCEEDED(_result)")
+          << "result = " << oxa::detail::MakeResultFormatter(oxa::errUnspecified) << "there is no field ObjectId");
   return false;
 }
 
@@ -180,7 +183,8 @@ result_t BackupModel::OnObjectRemovedFromBackup(const vul::Event& event) {
 }
 
 result_t BackupModel::OnObjectSavedToBackup(const vul::Event& event) {
-  OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "result_t vul::gui::BackupModel::OnObjectSavedToBackup(const vul::Event&)");
+  OXA_TRACE(GetTracer(), oxa::traceLevelInfo,
+            "result_t vul::gui::BackupModel::OnObjectSavedToBackup(const vul::Event&)");
   std::uint64_t id = 0;
   if (!ObjectIdOf(event, id)) return oxa::errUnspecified;
   m_pendingNewIds.append(id);
@@ -196,7 +200,8 @@ result_t BackupModel::OnBackupObjectRemovedSoon(const vul::Event& event) {
   const int row = m_rows.FindId(id);
   if (row < 0) {
     OXA_TRACE_ERROR(GetTracer(), oxa::detail::MakeCheckHeader(kSource, __LINE__, "row < count", "bool")
-                                     << "result = false" << "Cannot find object " << static_cast<unsigned long long>(id));
+                                     << "result = false"
+                                     << "Cannot find object " << static_cast<unsigned long long>(id));
     return oxa::sFalse;
   }
   // The lines are the same; the page reads them again.
@@ -266,10 +271,10 @@ void BackupModel::AddToBackupList() {
       const OneItemInfo& old = m_rows.At(same);
       OXA_TRACE_IMPORTANT(GetTracer(), "There is another object in backup with the same name ("
                                            << item.path << ") which will be removed according to product behavior");
-      OXA_TRACE_IMPORTANT(GetTracer(), "Old object info: {Id: " << static_cast<unsigned long long>(old.objectId)
-                                                                << ", DangerLevel: " << static_cast<int>(old.dangerLevel)
-                                                                << ", DetectName: " << old.detectName.toStdString()
-                                                                << "}");
+      OXA_TRACE_IMPORTANT(GetTracer(),
+                          "Old object info: {Id: " << static_cast<unsigned long long>(old.objectId)
+                                                   << ", DangerLevel: " << static_cast<int>(old.dangerLevel)
+                                                   << ", DetectName: " << old.detectName.toStdString() << "}");
       beginRemoveRows(QModelIndex(), same, same);
       m_rows.RemoveAt(same);
       endRemoveRows();
@@ -325,7 +330,8 @@ void BackupModel::FillBackupInfo(QVariant info) {
 
 void BackupModel::setToRemove(int row, bool value) {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo,
-            "void vul::gui::BackupModel::setToRemove(int, bool)" << ": " << row << "=" << (value ? "1" : "0"));
+            "void vul::gui::BackupModel::setToRemove(int, bool)"
+                << ": " << row << "=" << (value ? "1" : "0"));
   try {
     OXA_CHECK_THROW(row >= 0 && row < m_rows.Count(), " invalid row");
     m_rows.At(row).toRemove = value;
@@ -338,7 +344,8 @@ void BackupModel::setToRemove(int row, bool value) {
 
 void BackupModel::setToRemoveAll(bool value) {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo,
-            "void vul::gui::BackupModel::setToRemoveAll(bool)" << ": " << (value ? "1" : "0"));
+            "void vul::gui::BackupModel::setToRemoveAll(bool)"
+                << ": " << (value ? "1" : "0"));
   // Without rows there is no range to announce (rows 0 to -1 would be an invalid one).
   if (m_rows.Count() == 0) return;
   for (int row = 0; row < m_rows.Count(); ++row) m_rows.At(row).toRemove = value;
@@ -346,7 +353,9 @@ void BackupModel::setToRemoveAll(bool value) {
 }
 
 bool BackupModel::getToRemove(int row) {
-  OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "bool vul::gui::BackupModel::getToRemove(int)" << ": " << row);
+  OXA_TRACE(GetTracer(), oxa::traceLevelInfo,
+            "bool vul::gui::BackupModel::getToRemove(int)"
+                << ": " << row);
   try {
     OXA_CHECK_THROW(row >= 0 && row < m_rows.Count(), " invalid row");
     return m_rows.At(row).toRemove;
@@ -401,8 +410,9 @@ void BackupModel::backgroundActionEnd() {
 
 void BackupModel::SetRestorationErrors(QVariant errorsInfo) {
   OXA_TRACE_IMPORTANT(GetTracer(), "void vul::gui::BackupModel::SetRestorationErrors(const QVariant&)");
-  const QMap<qulonglong, int> errors =
-      errorsInfo.canConvert<QMap<qulonglong, int>>() ? errorsInfo.value<QMap<qulonglong, int>>() : QMap<qulonglong, int>();
+  const QMap<qulonglong, int> errors = errorsInfo.canConvert<QMap<qulonglong, int>>()
+                                           ? errorsInfo.value<QMap<qulonglong, int>>()
+                                           : QMap<qulonglong, int>();
   for (auto it = errors.constBegin(); it != errors.constEnd(); ++it) {
     const int row = m_rows.FindId(it.key());
     if (row < 0) continue;

@@ -167,8 +167,7 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
     Clock::time_point waitUntil = deadline;
     while (!pending->done.wait_until(lock, waitUntil, [&] { return pending->finished; })) {
         // A reply still coming frame by frame is not late: the deadline counts from its last frame.
-        const Clock::time_point extended =
-            pending->lastFrame + std::chrono::milliseconds(m_options.callTimeoutMs);
+        const Clock::time_point extended = pending->lastFrame + std::chrono::milliseconds(m_options.callTimeoutMs);
         if (pending->lastFrame != Clock::time_point() && extended > Clock::now()) {
             waitUntil = extended;
             continue;
@@ -218,15 +217,15 @@ void ClientConnection::ReaderLoop() {
 
 bool ClientConnection::HandleFrame(Frame& frame) {
     switch (frame.header.kind) {
-    case wire::FrameKind::Reply:
-        return HandleReply(frame);
-    case wire::FrameKind::Callback:
-        // Only replies continue over several frames.
-        if ((frame.header.flags & wire::kFlagMore) != 0) return false;
-        return HandleCallback(frame);
-    default:
-        // Hello comes only once, and calls go only from client to service.
-        return false;
+        case wire::FrameKind::Reply:
+            return HandleReply(frame);
+        case wire::FrameKind::Callback:
+            // Only replies continue over several frames.
+            if ((frame.header.flags & wire::kFlagMore) != 0) return false;
+            return HandleCallback(frame);
+        default:
+            // Hello comes only once, and calls go only from client to service.
+            return false;
     }
 }
 

@@ -326,11 +326,13 @@ void BackupStore::Sweep(std::int64_t now, std::vector<std::uint64_t>& soon, std:
         const std::uint64_t id = it->item.id;
         if (removal <= now) {
             removed.push_back(id);
-            m_announcedSoon.erase(std::remove(m_announcedSoon.begin(), m_announcedSoon.end(), id), m_announcedSoon.end());
+            m_announcedSoon.erase(std::remove(m_announcedSoon.begin(), m_announcedSoon.end(), id),
+                                  m_announcedSoon.end());
             it = m_state.objects.erase(it);
             continue;
         }
-        if (removal - now < kDay && std::find(m_announcedSoon.begin(), m_announcedSoon.end(), id) == m_announcedSoon.end()) {
+        if (removal - now < kDay &&
+            std::find(m_announcedSoon.begin(), m_announcedSoon.end(), id) == m_announcedSoon.end()) {
             soon.push_back(id);
             m_announcedSoon.push_back(id);
         }

@@ -110,8 +110,8 @@ class BackupModelTest : public QObject {
     QCOMPARE(model.getToRemoveAll(), 0);
     QCOMPARE(m_subscriber->ReceiverName(), std::string("BackupModel"));
     for (int type : {kRemoved, kRestored, kStored, kRemovedSoon})
-      QVERIFY(std::find(m_subscriber->lastFilter.eventTypes.begin(), m_subscriber->lastFilter.eventTypes.end(),
-                        type) != m_subscriber->lastFilter.eventTypes.end());
+      QVERIFY(std::find(m_subscriber->lastFilter.eventTypes.begin(), m_subscriber->lastFilter.eventTypes.end(), type) !=
+              m_subscriber->lastFilter.eventTypes.end());
   }
 
   // Marking every row of an empty list announces nothing: rows 0 to -1 are no range.

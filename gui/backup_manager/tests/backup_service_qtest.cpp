@@ -164,8 +164,8 @@ class BackupServiceTest : public QObject {
     QCOMPARE(m_actions.Query(Remote().get(), items), 0);
     QCOMPARE(items.size(), std::size_t(kObjects));
     QCOMPARE(items.back().id, std::uint64_t(kObjects));
-    QVERIFY(items.back().path == oxa::types::string16_t(reinterpret_cast<const char16_t*>(
-                                     (folder + QString::number(kObjects)).utf16())));
+    QVERIFY(items.back().path ==
+            oxa::types::string16_t(reinterpret_cast<const char16_t*>((folder + QString::number(kObjects)).utf16())));
     // 10,000,000 bytes of 10 MB: 95 per cent.
     std::uint32_t percentage = 0;
     QCOMPARE(m_actions.GetBackupFillPercentage(Remote().get(), percentage), 0);

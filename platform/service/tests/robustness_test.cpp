@@ -231,8 +231,8 @@ class FakeService {
 public:
     FakeService(const std::string& path, std::vector<std::uint8_t> hello, std::vector<std::uint8_t> afterCall)
         : FakeService(path, std::move(hello), std::vector<std::vector<std::uint8_t>>{std::move(afterCall)}, 0) {}
-    FakeService(const std::string& path, std::vector<std::uint8_t> hello,
-                std::vector<std::vector<std::uint8_t>> pieces, int pauseMs)
+    FakeService(const std::string& path, std::vector<std::uint8_t> hello, std::vector<std::vector<std::uint8_t>> pieces,
+                int pauseMs)
         : m_hello(std::move(hello)), m_pieces(std::move(pieces)), m_pauseMs(pauseMs) {
         EXPECT_EQ(ListenUnix(path, 0600, m_listener), 0);
         m_thread = std::thread([this] { Run(); });
@@ -366,9 +366,9 @@ std::vector<std::uint8_t> ReplyFrame(std::uint64_t id, bool more, const std::vec
 // connection.
 TEST_F(RobustnessTest, RepliesInSeveralFrames) {
     // The role reply (result 0, role 2) cut into three frames 200 ms apart, under a 500 ms deadline.
-    const std::vector<std::vector<std::uint8_t>> trickle = {
-        ReplyFrame(1, true, {0, 0}), ReplyFrame(1, true, {0, 0, 2}), ReplyFrame(1, true, {0}),
-        ReplyFrame(1, true, {}), ReplyFrame(1, false, {0, 0})};
+    const std::vector<std::vector<std::uint8_t>> trickle = {ReplyFrame(1, true, {0, 0}), ReplyFrame(1, true, {0, 0, 2}),
+                                                            ReplyFrame(1, true, {0}), ReplyFrame(1, true, {}),
+                                                            ReplyFrame(1, false, {0, 0})};
     struct Case {
         const char* name;
         std::vector<std::vector<std::uint8_t>> pieces;
@@ -379,15 +379,23 @@ TEST_F(RobustnessTest, RepliesInSeveralFrames) {
     };
     const std::vector<Case> cases = {
         {"frames that keep coming", trickle, wire::kDefaultMaxReply, 0, 2, true},
-        {"the last frame never comes", {ReplyFrame(1, true, {0, 0}), ReplyFrame(1, true, {0, 0, 2})},
-         wire::kDefaultMaxReply, errCallTimeout, 123, false},
+        {"the last frame never comes",
+         {ReplyFrame(1, true, {0, 0}), ReplyFrame(1, true, {0, 0, 2})},
+         wire::kDefaultMaxReply,
+         errCallTimeout,
+         123,
+         false},
         {"more than the client takes", trickle, 6, oxa::errInvalidSize, 123, true},
-        {"a callback that says more follows", {[] {
+        {"a callback that says more follows",
+         {[] {
              std::vector<std::uint8_t> bytes = Frame(wire::FrameKind::Callback, 1, 3, 0, {});
              bytes[5] = wire::kFlagMore;
              return bytes;
          }()},
-         wire::kDefaultMaxReply, errConnectionLost, 123, false},
+         wire::kDefaultMaxReply,
+         errConnectionLost,
+         123,
+         false},
     };
     for (const Case& c : cases) {
         const std::string path = dir.File("fake.sock");

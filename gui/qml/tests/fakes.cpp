@@ -130,13 +130,15 @@ QVariant FakePopupEventsModel::data(const QModelIndex& index, int role) const {
     case eventName: return entry.value("eventType", 6);
     case fieldName: return line.value("name", QString());
     case fieldValue: return line.value("value", QString());
-    case fieldFormat: return line.value("format", 0);
+    case fieldFormat:
+        return line.value("format", 0);
     default: return QVariant();
     }
 }
 
 QHash<int, QByteArray> FakePopupEventsModel::roleNames() const {
-    return {{eventName, "eventName"}, {fieldName, "fieldName"}, {fieldValue, "fieldValue"}, {fieldFormat, "fieldFormat"}};
+    return {
+        {eventName, "eventName"}, {fieldName, "fieldName"}, {fieldValue, "fieldValue"}, {fieldFormat, "fieldFormat"}};
 }
 
 void FakePopupEventsModel::addEntries(const QVariantList& entries) {

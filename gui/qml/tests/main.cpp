@@ -5,13 +5,13 @@
 #include "gui/qml/tests/fakes_test.h"
 #include "gui/qml/tests/window_test.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QtQuickTest/quicktest.h>
 #include <QtTest/QtTest>
 
 #include <cstdio>

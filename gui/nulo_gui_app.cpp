@@ -21,6 +21,7 @@
 #include <QtQml>
 
 #include "gui/app_info/app_info_model.h"
+#include "gui/backup_manager/backup_model.h"
 #include "gui/common/product_connection.h"
 #include "gui/cursor_pos_provider.h"
 #include "gui/gui_tools.h"
@@ -84,6 +85,7 @@ void TraceFailedResult(oxa::ITracer* tracer, int line, const char* expression, r
 // and pop-up models, in that order; the role enumeration comes last.
 void RegisterQmlTypes() {
   qmlRegisterType<TaskListModel>("ov.qt.application.taskList", 1, 0, "TaskListModel");
+  qmlRegisterType<BackupModel>("ov.qt.application.backupInfo", 1, 0, "BackupInfoModel");
   qmlRegisterType<ComponentsInfoModel>("ov.qt.application.reportsData", 1, 0, "ComponentsInfoModel");
   qmlRegisterType<StatisticsProviderModel>("ov.qt.application.reportsData", 1, 0, "StatisticsProviderModel");
   qmlRegisterType<EventsListModel>("ov.qt.application.reportsData", 1, 0, "EventsListModel");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/nulo_gui_app.h"
+#include "oxa/exception.h"
 #include "oxa/string.h"
 #include "oxa/text.h"
 #include "oxa/trace.h"
@@ -86,7 +87,7 @@ result_t BackupActions::Query(oxa::IServiceLocator* remoteSl, const vul::QueryFi
     OXA_TRACE(GetTracer(), oxa::traceLevelError,
               "Query"
                   << " cannot get backup items list");
-    return oxa::sFalse;
+    return oxa::ResultFromCurrentException();
   }
 }
 
@@ -145,7 +146,7 @@ result_t BackupActions::Remove(oxa::IServiceLocator* remoteSl, const std::vector
     OXA_TRACE(GetTracer(), oxa::traceLevelError,
               "Remove"
                   << " failed to remove " << static_cast<unsigned long>(ids.size()) << " items from backup");
-    return oxa::sFalse;
+    return oxa::ResultFromCurrentException();
   }
 }
 
@@ -166,7 +167,7 @@ result_t BackupActions::RemoveAll(oxa::IServiceLocator* remoteSl) {
     OXA_TRACE(GetTracer(), oxa::traceLevelError,
               "RemoveAll"
                   << " failed to remove all backup items");
-    return oxa::sFalse;
+    return oxa::ResultFromCurrentException();
   }
 }
 
@@ -184,7 +185,7 @@ result_t BackupActions::Restore(oxa::IServiceLocator* remoteSl, vul::BackupId id
     OXA_TRACE(GetTracer(), oxa::traceLevelError,
               "Restore"
                   << " failed to restore backup items");
-    return oxa::sFalse;
+    return oxa::ResultFromCurrentException();
   }
 }
 
@@ -206,7 +207,7 @@ result_t BackupActions::GetSettings(oxa::IServiceLocator* remoteSl, vul::setting
     return oxa::sOk;
   } catch (...) {
     OXA_TRACE(GetTracer(), oxa::traceLevelError, "GetSettings");
-    return oxa::sFalse;
+    return oxa::ResultFromCurrentException();
   }
 }
 
@@ -242,7 +243,7 @@ result_t BackupActions::GetBackupFillPercentage(oxa::IServiceLocator* remoteSl, 
     OXA_TRACE(GetTracer(), oxa::traceLevelError,
               "GetBackupFillPercentage"
                   << " failed");
-    return oxa::sFalse;
+    return oxa::ResultFromCurrentException();
   }
 }
 

@@ -19,7 +19,10 @@ class BackupActions {
   // The application's local locator; kept, not counted.
   explicit BackupActions(oxa::IServiceLocator* localSl) noexcept : m_localSl(localSl) {}
 
-  // The objects that the filter selects. A caught exception gives 1 (traced).
+  // Every operation that catches exceptions traces them and gives a failure code: 0x80000041 when
+  // memory ran out, 0x80000072 for anything else (never a success code a caller would miss).
+
+  // The objects that the filter selects.
   result_t Query(oxa::IServiceLocator* remoteSl, const vul::QueryFilter& filter, vul::BackupItems& backupItems);
   // Every stored object. Passes exceptions on.
   result_t Query(oxa::IServiceLocator* remoteSl, vul::BackupItems& backupItems);

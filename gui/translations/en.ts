@@ -2447,5 +2447,47 @@
         <translation>Databases are totally out of date.</translation>
     </message>
     <!-- end of the scan and update task pages -->
+    <!-- The storage page -->
+    <message id="header-Storage">
+        <source>Storage</source>
+        <translation>Storage</translation>
+    </message>
+    <message id="button-Restore">
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message id="button-Remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="storage-No objects in Storage">
+        <source>No objects in Storage</source>
+        <translation>No objects in Storage</translation>
+    </message>
+    <message id="storage-Total number of objects in Storage: ">
+        <source>Total number of objects in Storage: </source>
+        <translation>Total number of objects in Storage: </translation>
+    </message>
+    <message id="storage-Cannot restore. Directory does not exist.">
+        <source>Cannot restore. Directory does not exist.</source>
+        <translation>Cannot restore. Directory does not exist.</translation>
+    </message>
+    <message id="storage-Cannot restore. File already exists.">
+        <source>Cannot restore. File already exists.</source>
+        <translation>Cannot restore. File already exists.</translation>
+    </message>
+    <message id="storage-Cannot restore to read-only filesystem.">
+        <source>Cannot restore to read-only filesystem.</source>
+        <translation>Cannot restore to read-only filesystem.</translation>
+    </message>
+    <message id="storage-Cannot restore object without absolute path.">
+        <source>Cannot restore object without absolute path.</source>
+        <translation>Cannot restore object without absolute path.</translation>
+    </message>
+    <message id="storage-Cannot restore. Unknown error.">
+        <source>Cannot restore. Unknown error.</source>
+        <translation>Cannot restore. Unknown error.</translation>
+    </message>
+    <!-- end of the storage page -->
 </context>
 </TS>

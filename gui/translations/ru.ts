@@ -2459,5 +2459,47 @@
         <translation>Базы сильно устарели.</translation>
     </message>
     <!-- end of the scan and update task pages -->
+    <!-- The storage page -->
+    <message id="header-Storage">
+        <source>Storage</source>
+        <translation>Хранилище</translation>
+    </message>
+    <message id="button-Restore">
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message id="button-Remove">
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message id="storage-No objects in Storage">
+        <source>No objects in Storage</source>
+        <translation>В хранилище нет объектов</translation>
+    </message>
+    <message id="storage-Total number of objects in Storage: ">
+        <source>Total number of objects in Storage: </source>
+        <translation>Всего объектов в хранилище: </translation>
+    </message>
+    <message id="storage-Cannot restore. Directory does not exist.">
+        <source>Cannot restore. Directory does not exist.</source>
+        <translation>Не удалось восстановить: папка не существует.</translation>
+    </message>
+    <message id="storage-Cannot restore. File already exists.">
+        <source>Cannot restore. File already exists.</source>
+        <translation>Не удалось восстановить: файл уже существует.</translation>
+    </message>
+    <message id="storage-Cannot restore to read-only filesystem.">
+        <source>Cannot restore to read-only filesystem.</source>
+        <translation>Не удалось восстановить в файловую систему только для чтения.</translation>
+    </message>
+    <message id="storage-Cannot restore object without absolute path.">
+        <source>Cannot restore object without absolute path.</source>
+        <translation>Не удалось восстановить объект без абсолютного пути.</translation>
+    </message>
+    <message id="storage-Cannot restore. Unknown error.">
+        <source>Cannot restore. Unknown error.</source>
+        <translation>Не удалось восстановить: неизвестная ошибка.</translation>
+    </message>
+    <!-- end of the storage page -->
 </context>
 </TS>

@@ -164,7 +164,14 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
     const Clock::time_point spinUntil = sent + std::chrono::nanoseconds(spinNs);
     while (!pending->arrived.load(std::memory_order_acquire) && Clock::now() < spinUntil) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(m_callsMutex);
-    if (!pending->done.wait_until(lock, deadline, [&] { return pending->finished; })) {
+    Clock::time_point waitUntil = deadline;
+    while (!pending->done.wait_until(lock, waitUntil, [&] { return pending->finished; })) {
+        // A reply still coming frame by frame is not late: the deadline counts from its last frame.
+        const Clock::time_point extended = pending->lastFrame + std::chrono::milliseconds(m_options.callTimeoutMs);
+        if (pending->lastFrame != Clock::time_point() && extended > Clock::now()) {
+            waitUntil = extended;
+            continue;
+        }
         m_calls.erase(requestId);
         lock.unlock();
         Break();
@@ -210,30 +217,56 @@ void ClientConnection::ReaderLoop() {
 
 bool ClientConnection::HandleFrame(Frame& frame) {
     switch (frame.header.kind) {
-    case wire::FrameKind::Reply: {
-        Reader in(frame.payload);
-        std::int32_t result;
-        if (!in.I32(result)) return false;
-        std::shared_ptr<PendingCall> pending;
-        std::lock_guard<std::mutex> lock(m_callsMutex);
-        auto it = m_calls.find(frame.header.requestId);
-        // A reply nobody waits for any more belongs to a call that timed out: the connection is
-        // already being closed, and an unknown id is never a valid reply.
-        if (it == m_calls.end()) return false;
-        pending = it->second;
-        pending->result = result;
-        pending->outs.assign(frame.payload.begin() + 4, frame.payload.end());
-        pending->finished = true;
-        pending->arrived.store(true, std::memory_order_release);
-        pending->done.notify_one();
+        case wire::FrameKind::Reply:
+            return HandleReply(frame);
+        case wire::FrameKind::Callback:
+            // Only replies continue over several frames.
+            if ((frame.header.flags & wire::kFlagMore) != 0) return false;
+            return HandleCallback(frame);
+        default:
+            // Hello comes only once, and calls go only from client to service.
+            return false;
+    }
+}
+
+bool ClientConnection::HandleReply(Frame& frame) {
+    const bool more = (frame.header.flags & wire::kFlagMore) != 0;
+    std::lock_guard<std::mutex> lock(m_callsMutex);
+    auto it = m_calls.find(frame.header.requestId);
+    // A reply nobody waits for any more belongs to a call that timed out: the connection is
+    // already being closed, and an unknown id is never a valid reply.
+    if (it == m_calls.end()) return false;
+    PendingCall& pending = *it->second;
+    if (pending.finished) return false;
+    // The reply grows as its frames come: what a peer announces is never allocated in advance.
+    if (!pending.tooBig) {
+        if (pending.partial.size() + frame.payload.size() > m_options.maxReply) {
+            pending.tooBig = true;
+            std::vector<std::uint8_t>().swap(pending.partial);
+        } else if (pending.partial.empty() && !more) {
+            pending.partial.swap(frame.payload);
+        } else {
+            pending.partial.insert(pending.partial.end(), frame.payload.begin(), frame.payload.end());
+        }
+    }
+    if (more) {
+        pending.lastFrame = Clock::now();
         return true;
     }
-    case wire::FrameKind::Callback:
-        return HandleCallback(frame);
-    default:
-        // Hello comes only once, and calls go only from client to service.
-        return false;
+    if (pending.tooBig) {
+        pending.result = errInvalidSize;
+    } else {
+        Reader in(pending.partial);
+        std::int32_t result;
+        if (!in.I32(result)) return false;
+        pending.result = result;
+        pending.outs.assign(pending.partial.begin() + 4, pending.partial.end());
+        std::vector<std::uint8_t>().swap(pending.partial);
     }
+    pending.finished = true;
+    pending.arrived.store(true, std::memory_order_release);
+    pending.done.notify_one();
+    return true;
 }
 
 bool ClientConnection::HandleCallback(Frame& frame) {

@@ -31,9 +31,13 @@ namespace oxa::remoting {
 
 struct ClientOptions {
     // The deadline of every call and of the handshake; a call that misses it fails with 0x80000221
-    // and breaks the connection.
+    // and breaks the connection. For a reply that comes in several frames it is the longest silence
+    // before the next frame, not the time of the whole transfer.
     std::int64_t callTimeoutMs = 30000;
     std::uint32_t maxPayload = wire::kDefaultMaxPayload;
+    // The largest reply over all its frames; a bigger one fails its call with 0x8000005c (the rest
+    // of its frames is read and dropped) and the connection goes on.
+    std::uint64_t maxReply = wire::kDefaultMaxReply;
 
     // The defaults, with the call timeout taken from MIVO_REMOTING_CALL_TIMEOUT_MS when it holds a
     // positive number of milliseconds (for tests of a service that stops answering).
@@ -85,6 +89,10 @@ private:
         std::atomic<bool> arrived{false};      // the same, for the caller's short spin
         result_t result = errConnectionLost;
         std::vector<std::uint8_t> outs;
+        // A reply in several frames, as far as it has come (under m_callsMutex).
+        std::vector<std::uint8_t> partial;
+        bool tooBig = false;
+        Clock::time_point lastFrame;
     };
 
     ClientConnection(UniqueFd fd, const ClientOptions& options);
@@ -94,6 +102,7 @@ private:
     // Handles one frame; false ends the connection.
     bool HandleFrame(Frame& frame);
     bool HandleCallback(Frame& frame);
+    bool HandleReply(Frame& frame);
     result_t WriteFrame(const wire::FrameHeader& header, const std::vector<std::uint8_t>& payload,
                         Clock::time_point deadline);
     // Marks the connection broken and wakes everything that waits on it.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/remoting/client_connection.h"
@@ -199,6 +200,11 @@ void ServerConnection::ReaderLoop() {
                 if (!ok) break;
                 continue;
             }
+            // Only replies continue over several frames.
+            if ((frame.header.flags & wire::kFlagMore) != 0) {
+                ok = false;
+                break;
+            }
             if (frame.header.kind == wire::FrameKind::Call) {
                 // The common case, a client waiting for one answer, saves the hand-over to the
                 // dispatcher thread.
@@ -330,14 +336,39 @@ void ServerConnection::HandleCall(Frame& frame) {
 
 void ServerConnection::WriteReply(const Frame& call, result_t result, const std::vector<std::uint8_t>& outs) {
     Writer reply;
-    reply.I32(result);
-    reply.Raw(outs.data(), outs.size());
+    // An answer beyond what any client takes is refused as such rather than sent in vain.
+    const bool fits = 4 + outs.size() <= m_server.m_options.maxReply;
+    reply.I32(fits ? result : errInvalidSize);
+    if (fits) reply.Raw(outs.data(), outs.size());
     wire::FrameHeader header;
     header.kind = wire::FrameKind::Reply;
     header.target = call.header.target;
     header.operation = call.header.operation;
     header.requestId = call.header.requestId;
-    if (OXA_FAILED(WriteFrame(header, reply.Bytes()))) Drop();
+    if (OXA_FAILED(WriteReplyFrames(header, reply.Bytes()))) Drop();
+}
+
+result_t ServerConnection::WriteReplyFrames(const wire::FrameHeader& header, const std::vector<std::uint8_t>& reply) {
+    // One frame per maxPayload bytes, written back to back: no other frame comes between them.
+    const std::size_t step = m_server.m_options.maxPayload;
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    std::size_t at = 0;
+    do {
+        const std::size_t size = std::min(step, reply.size() - at);
+        wire::FrameHeader h = header;
+        h.length = static_cast<std::uint32_t>(size);
+        h.flags = at + size < reply.size() ? wire::kFlagMore : wire::kFlagNone;
+        std::uint8_t head[wire::kHeaderSize];
+        wire::EncodeHeader(h, head);
+        if (m_closing.load()) return errConnectionLost;
+        // Each frame has the whole write deadline: a client that keeps reading is never cut off.
+        const Clock::time_point deadline = DeadlineAfter(m_server.m_options.writeTimeoutMs);
+        result_t written = WriteAll(m_fd.Get(), head, sizeof(head), deadline);
+        if (OXA_SUCCEEDED(written) && size > 0) written = WriteAll(m_fd.Get(), reply.data() + at, size, deadline);
+        if (OXA_FAILED(written)) return written;
+        at += size;
+    } while (at < reply.size());
+    return sOk;
 }
 
 result_t ServerConnection::WriteFrame(const wire::FrameHeader& header, const std::vector<std::uint8_t>& payload) {

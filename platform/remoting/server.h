@@ -37,6 +37,9 @@ struct ServerOptions {
     // How long a callback that wants an answer waits for it.
     std::int64_t callbackTimeoutMs = 10000;
     std::uint32_t maxPayload = wire::kDefaultMaxPayload;
+    // The largest reply, sent in frames of at most maxPayload bytes; a bigger one is answered with
+    // 0x8000005c instead.
+    std::uint64_t maxReply = wire::kDefaultMaxReply;
     // Calls received and not yet answered, and one-way callbacks not yet written, per connection;
     // beyond these the client is dropped rather than letting it grow the service without bound.
     std::size_t maxQueuedCalls = 1024;
@@ -142,6 +145,7 @@ private:
     bool MayRunInline(const Frame& frame);
     result_t WriteFrame(const wire::FrameHeader& header, const std::vector<std::uint8_t>& payload);
     void WriteReply(const Frame& call, result_t result, const std::vector<std::uint8_t>& outs);
+    result_t WriteReplyFrames(const wire::FrameHeader& header, const std::vector<std::uint8_t>& reply);
 
     struct PendingCallback {
         std::condition_variable done;

@@ -18,11 +18,16 @@
 namespace oxa::remoting::wire {
 
 constexpr std::size_t kHeaderSize = 24;
-// The largest payload a peer may send; a bigger announced length ends the connection.
+// The largest payload of one frame; a bigger announced length ends the connection.
 constexpr std::uint32_t kDefaultMaxPayload = 4u << 20;
+// The largest reply, carried in as many frames as it takes (the whole storage of a service listed in
+// one answer is far bigger than one frame). A reader allocates as the frames arrive, never for the
+// size a peer announces.
+constexpr std::uint64_t kDefaultMaxReply = 512ull << 20;
 
 constexpr std::uint32_t kMagic = 0x4f564d52u;  // "RMVO" read as little-endian bytes
-constexpr std::uint32_t kVersion = 1;
+// 2: replies may continue over several frames (kFlagMore).
+constexpr std::uint32_t kVersion = 2;
 
 enum class FrameKind : std::uint8_t {
     Hello = 1,
@@ -36,8 +41,11 @@ enum FrameFlags : std::uint8_t {
     kFlagNone = 0,
     // The sender wants no reply (used for event delivery).
     kFlagOneWay = 1,
+    // A reply frame that the next reply frame of the same request id continues: the reply is the
+    // payloads of its frames joined, the last frame without this flag.
+    kFlagMore = 2,
 };
-constexpr std::uint8_t kKnownFlags = kFlagOneWay;
+constexpr std::uint8_t kKnownFlags = kFlagOneWay | kFlagMore;
 
 // The target of the remote locator's own operations.
 constexpr std::uint32_t kLocatorTarget = 0;

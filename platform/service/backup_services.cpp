@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t kRoleAdmin = 1;
 constexpr std::uint32_t kRoleUser = 2;
+constexpr std::uint32_t kRoleAuditor = 4;
 
 Json::Value IdsJson(const std::vector<std::uint64_t>& ids) {
     Json::Value out(Json::arrayValue);
@@ -41,6 +42,14 @@ void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const 
     }
 }
 
+result_t SessionBackupManager::MayLook(Json::Value& args) const {
+    std::uint32_t role = 0;
+    const result_t found = RoleOfPeer(m_world, m_peer, role);
+    if (OXA_FAILED(found)) return found;
+    args["role"] = role;
+    return (role & (kRoleAdmin | kRoleUser | kRoleAuditor)) != 0 ? oxa::sOk : oxa::errAccessDenied;
+}
+
 result_t SessionBackupManager::MayChange(Json::Value& args) const {
     std::uint32_t role = 0;
     const result_t found = RoleOfPeer(m_world, m_peer, role);
@@ -53,9 +62,14 @@ result_t SessionBackupManager::Query(const vul::QueryFilter& filter, vul::Backup
     Json::Value args(Json::objectValue), outs(Json::objectValue);
     args["filter"] = QueryFilterToJson(filter);
     const std::size_t before = items.size();
-    const result_t result = m_store.Query(filter, items);
+    result_t result = MayLook(args);
+    if (OXA_SUCCEEDED(result)) result = m_store.Query(filter, items);
+    m_store.WaitIfHeld();
+    // A big storage's listing is journaled by its count and its first ids.
+    constexpr std::size_t kJournaledIds = 1000;
     std::vector<std::uint64_t> ids;
-    for (std::size_t i = before; i < items.size(); ++i) ids.push_back(items[i].id);
+    for (std::size_t i = before; i < items.size() && ids.size() < kJournaledIds; ++i) ids.push_back(items[i].id);
+    outs["count"] = Json::UInt64(items.size() - before);
     outs["ids"] = IdsJson(ids);
     m_world.Journal(m_peer, "IVultBackupManager.Query", args, result, outs);
     return result;

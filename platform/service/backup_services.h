@@ -1,6 +1,6 @@
 // The backup manager and backup configurator one client sees, bound to the peer's credentials.
 // The service decides what the peer may do: restoring and removing need the administrator or the
-// user role (an auditor only looks). Every decoded call is journaled; removals and restores are
+// user role (an auditor only looks), listing any role. Every decoded call is journaled; removals and restores are
 // published as the product's backup events.
 #pragma once
 
@@ -31,6 +31,9 @@ public:
     result_t Restore(vul::BackupId id, const oxa::types::string16_t& path) override;
 
 private:
+    // 0 when the peer may look at the storage (any role), else 0x80000045 (or the role lookup's
+    // failure).
+    result_t MayLook(Json::Value& args) const;
     // 0 when the peer may change the storage, else 0x80000045 (or the role lookup's failure).
     result_t MayChange(Json::Value& args) const;
 

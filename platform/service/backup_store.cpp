@@ -255,6 +255,7 @@ bool BackupStore::Parse(const Json::Value& json, BackupState& state, std::string
 void BackupStore::Replace(BackupState state) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_state = std::move(state);
+    m_announcedSoon.clear();
 }
 
 result_t BackupStore::Query(const vul::QueryFilter& filter, vul::BackupItems& items) const {
@@ -311,6 +312,61 @@ result_t BackupStore::Restore(vul::BackupId id, const oxa::types::string16_t& pa
         result = *it->restoreAnswer;
     if (OXA_SUCCEEDED(result)) m_state.objects.erase(it);
     return result;
+}
+
+void BackupStore::Sweep(std::int64_t now, std::vector<std::uint64_t>& soon, std::vector<std::uint64_t>& removed) {
+    constexpr std::int64_t kTicksPerSecond = 10000000;
+    constexpr std::int64_t kDay = 86400;
+    constexpr std::int64_t kSeconds1601To1970 = 11644473600;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::int64_t period = m_state.settings.storagePeriod;
+    if (period == 0) return;
+    for (auto it = m_state.objects.begin(); it != m_state.objects.end();) {
+        const std::int64_t removal = it->item.dateAdded / kTicksPerSecond - kSeconds1601To1970 + period * kDay;
+        const std::uint64_t id = it->item.id;
+        if (removal <= now) {
+            removed.push_back(id);
+            m_announcedSoon.erase(std::remove(m_announcedSoon.begin(), m_announcedSoon.end(), id),
+                                  m_announcedSoon.end());
+            it = m_state.objects.erase(it);
+            continue;
+        }
+        if (removal - now < kDay &&
+            std::find(m_announcedSoon.begin(), m_announcedSoon.end(), id) == m_announcedSoon.end()) {
+            soon.push_back(id);
+            m_announcedSoon.push_back(id);
+        }
+        ++it;
+    }
+}
+
+void BackupStore::HoldQueries(int count) {
+    std::lock_guard<std::mutex> lock(m_holdMutex);
+    m_toHold = std::max(0, count);
+}
+
+void BackupStore::ReleaseQueries() {
+    {
+        std::lock_guard<std::mutex> lock(m_holdMutex);
+        m_toHold = 0;
+        ++m_releases;
+    }
+    m_holdChanged.notify_all();
+}
+
+int BackupStore::HeldQueries() const {
+    std::lock_guard<std::mutex> lock(m_holdMutex);
+    return m_holding;
+}
+
+void BackupStore::WaitIfHeld() {
+    std::unique_lock<std::mutex> lock(m_holdMutex);
+    if (m_toHold == 0) return;
+    --m_toHold;
+    ++m_holding;
+    const std::uint64_t release = m_releases;
+    m_holdChanged.wait_for(lock, std::chrono::seconds(10), [&] { return m_releases != release; });
+    --m_holding;
 }
 
 vul::settings::BackupSettings BackupStore::Settings() const {

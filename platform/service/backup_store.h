@@ -13,6 +13,7 @@
 
 #include <json/value.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -62,12 +63,32 @@ public:
 
     // Control: adds (or replaces, by id) objects; their ids in added.
     bool AddObjects(const Json::Value& objects, std::vector<std::uint64_t>& added, std::string& error);
+    // Control: what the storage does on its own as time passes (now: seconds since 1970). An object
+    // whose removal date (date added plus the period; none with a period of 0) is less than a day
+    // away is announced once in soon; one whose date has come is removed and listed in removed.
+    void Sweep(std::int64_t now, std::vector<std::uint64_t>& soon, std::vector<std::uint64_t>& removed);
+
+    // Control, for races: the next `count` listings are computed and then held back until Release
+    // (or 10 s), so that events can reach the client before the answer does.
+    void HoldQueries(int count);
+    void ReleaseQueries();
+    // Listings waiting now.
+    int HeldQueries() const;
+    // Called by the listing between computing its answer and giving it.
+    void WaitIfHeld();
     bool SetSettings(const Json::Value& settings, std::string& error);
     Json::Value Describe() const;
 
 private:
     mutable std::mutex m_mutex;
     BackupState m_state;
+    std::vector<std::uint64_t> m_announcedSoon;
+
+    mutable std::mutex m_holdMutex;
+    std::condition_variable m_holdChanged;
+    int m_toHold = 0;
+    int m_holding = 0;
+    std::uint64_t m_releases = 0;
 };
 
 // Writes content to path (absolute, UTF-8) below root without following links: 0x80010103 when a

@@ -100,11 +100,18 @@ class BackupActionsTest : public QObject {
                                                              oxa::errAccessDenied, "Failed to get backup items")}));
   }
 
-  void queryThatThrowsAnswersFalse() {
+  // A caught exception is a failure: a success code here would let a failed restore or listing pass
+  // unnoticed by every caller that tests the sign.
+  void queryThatThrowsFails() {
     m_manager->throwOnQuery = true;
     vul::BackupItems items;
-    QCOMPARE(m_actions.Query(m_remote.get(), vul::QueryFilter(), items), oxa::sFalse);
+    QCOMPARE(m_actions.Query(m_remote.get(), vul::QueryFilter(), items), oxa::errOutOfMemory);
     QCOMPARE(Lines(300), (std::vector<std::string>{"Query cannot get backup items list"}));
+  }
+  void restoreThatThrowsFails() {
+    m_manager->throwOnRestore = true;
+    QCOMPARE(m_actions.Restore(m_remote.get(), 4), oxa::errUnknownException);
+    QCOMPARE(Lines(300), (std::vector<std::string>{"Restore failed to restore backup items"}));
   }
 
   void withoutTheManagerEveryOperationFailsTraced() {
@@ -325,8 +332,8 @@ class BackupActionsTest : public QObject {
     m_manager->Add(1, 1048576);
     m_manager->throwOnQuery = true;
     std::uint32_t got = 7;
-    // The caught exception answers 1, which is no failure: an empty list, 0 per cent.
-    QCOMPARE(m_actions.GetBackupFillPercentage(m_remote.get(), got), 0);
+    // The caught exception is a failed listing, handed on; the percentage stays 0.
+    QCOMPARE(m_actions.GetBackupFillPercentage(m_remote.get(), got), oxa::errOutOfMemory);
     QCOMPARE(got, 0u);
     QVERIFY(!m_actions.IsBackupAlmostFull(m_remote.get()));
   }

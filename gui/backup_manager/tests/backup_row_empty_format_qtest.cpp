@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <ctime>
 
-#include "gui/backup_manager/backup_model.h"
+#include "gui/backup_manager/backup_row.h"
 #include "gui/backup_manager/tests/id_translator.h"
 #include "gui/common/tests/test_gui_app.h"
 

@@ -12,6 +12,10 @@
 #include "gui/common/tests/standin_fixture.h"
 #include "gui/common/tests/test_gui_app.h"
 #include "gui/nulo_gui_app.h"
+#include "oxa/any_struct.h"
+#include "platform/include/oxa/remoting.h"
+#include "platform/remoting/client_connection.h"
+#include "platform/remoting/connection_factory.h"
 
 using mivo_test::TestGuiApp;
 using vul::gui::BackupActions;
@@ -146,6 +150,53 @@ class BackupServiceTest : public QObject {
     QCOMPARE(m_actions.Remove(Remote().get(), {7, 8}), 1);
     QCOMPARE(m_actions.RemoveAll(Remote().get()), 0);
     QVERIFY(ListedIds().empty());
+  }
+
+  // A storage of 10^5 objects with long paths (about 30 MB, several frames of the remoting) is
+  // listed in one answer, and the fill level that depends on that listing reads "full" exactly when
+  // the storage is. Over a connection of its own with a deadline longer than the program's 1.5 s: the
+  // sanitizer build of the stand-in, under the load of a test run, can take longer than that to
+  // encode such an answer, and that time is silence before the first frame.
+  void aHugeStorageListsInOneAnswer() {
+    constexpr int kObjects = 100000;
+    const QString folder = "/home/alice/" + QString(120, 'd') + "/";
+    oxa::objptr_t<oxa::remoting::IConnectionFactory> factory;
+    oxa::remoting::ClientOptions options;
+    options.callTimeoutMs = 60000;
+    factory.Attach(new oxa::remoting::ConnectionFactory(options));
+    oxa::remoting::ConnectionSettings settings;
+    settings.address = oxa::types::string8_t(m_service.Socket().toStdString().c_str());
+    oxa::objptr_t<oxa::remoting::IRemoteRpc> rpc;
+    QCOMPARE(factory->CreateRemoteRpc(oxa::utils::MakeAnyptr(settings), rpc.TypedRef()), 0);
+    oxa::objptr_t<oxa::IServiceLocator> remote;
+    QCOMPARE(rpc->GetServiceLocator(remote.TypedRef()), 0);
+
+    QVERIFY(Control(R"({"cmd":"backup-set","backup":{"settings":{"limitMb":10}}})"));
+    QVERIFY(Control(QString(R"({"cmd":"backup-add","quiet":true,"copies":%1,"objects":[
+        {"id":1,"path":"%2","detectName":"EICAR-Test-File","size":100}]})")
+                        .arg(kObjects)
+                        .arg(folder)));
+    vul::BackupItems items;
+    QCOMPARE(m_actions.Query(remote.get(), items), 0);
+    QCOMPARE(items.size(), std::size_t(kObjects));
+    QCOMPARE(items.back().id, std::uint64_t(kObjects));
+    QVERIFY(items.back().path ==
+            oxa::types::string16_t(reinterpret_cast<const char16_t*>((folder + QString::number(kObjects)).utf16())));
+    // 10,000,000 bytes of 10 MB: 95 per cent.
+    std::uint32_t percentage = 0;
+    QCOMPARE(m_actions.GetBackupFillPercentage(remote.get(), percentage), 0);
+    QCOMPARE(percentage, 95u);
+    QVERIFY(m_actions.IsBackupAlmostFull(remote.get()));
+    remote.reset();
+    rpc->Close();
+  }
+
+  // Looking needs a role: a peer the service knows none for lists nothing.
+  void aPeerWithoutARoleListsNothing() {
+    QVERIFY(Control(R"({"cmd":"set-role","role":0})"));
+    vul::BackupItems items;
+    QCOMPARE(m_actions.Query(Remote().get(), items), oxa::errAccessDenied);
+    QVERIFY(items.empty());
   }
 
   void anAuditorLooksButNeitherRestoresNorRemoves() {

@@ -2,9 +2,13 @@
 // of stored objects (with the objects each contains), scripted answers, and a record of every call.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,8 +26,17 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
     return oxa::objptr_t<FakeBackupManager>(p, false);
   }
 
+  // Every operation may come from the backup worker's thread; the test reads the records once the
+  // worker has answered, and changes the answers while it is idle.
   result_t Query(const vul::QueryFilter& filter, vul::BackupItems& items) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
     queries.push_back(filter);
+    if (m_holdQueries) {
+      ++m_holding;
+      m_changed.notify_all();
+      m_changed.wait(lock, [this] { return !m_holdQueries; });
+      --m_holding;
+    }
     if (throwOnQuery) throw std::bad_alloc();
     if (OXA_FAILED(queryAnswer)) return queryAnswer;
     for (const vul::BackupItemInfo& item : stored)
@@ -31,23 +44,63 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
     return queryAnswer;
   }
   result_t Remove(const vul::QueryFilter& filter) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
     removeFilters.push_back(filter);
     return removeAnswer;
   }
   result_t Remove(const oxa::types::vector_t<std::uint64_t>& ids) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
     removedIds.emplace_back(ids.begin(), ids.end());
+    if (!removeAnswers.empty()) {
+      const result_t answer = removeAnswers.front();
+      removeAnswers.erase(removeAnswers.begin());
+      return answer;
+    }
     return removeAnswer;
   }
   result_t Restore(vul::BackupId id, const oxa::types::string16_t& path) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
     restoredIds.push_back(id);
     restorePaths.push_back(path);
-    return restoreAnswer;
+    if (throwOnRestore) throw std::runtime_error("the service went away");
+    const auto answer = restoreAnswers.find(id);
+    return answer != restoreAnswers.end() ? answer->second : restoreAnswer;
   }
 
-  void Add(std::uint64_t id, std::uint64_t size, std::vector<std::uint64_t> contained = {}) {
+  // Queries wait (after being recorded) until ReleaseQueries.
+  void HoldQueries() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdQueries = true;
+  }
+  void ReleaseQueries() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdQueries = false;
+    m_changed.notify_all();
+  }
+  // Until a query waits (false after the timeout).
+  bool WaitUntilHolding(int ms = 5000) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_holding > 0; });
+  }
+  std::size_t QueryCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return queries.size();
+  }
+  void Erase(std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+      if (it->id == id) {
+        stored.erase(it);
+        return;
+      }
+  }
+
+  void Add(std::uint64_t id, std::uint64_t size, std::vector<std::uint64_t> contained = {},
+           const char16_t* path = u"/home/alice/object") {
+    std::lock_guard<std::mutex> lock(m_mutex);
     vul::BackupItemInfo item;
     item.id = id;
-    item.path = oxa::types::string16_t(u"/home/alice/object");
+    item.path = oxa::types::string16_t(path);
     item.size = size;
     stored.push_back(item);
     children[id] = std::move(contained);
@@ -58,7 +111,10 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
   result_t queryAnswer = oxa::sOk;
   result_t removeAnswer = oxa::sOk;
   result_t restoreAnswer = oxa::sOk;
+  std::map<std::uint64_t, result_t> restoreAnswers;  // by id, before restoreAnswer
+  std::vector<result_t> removeAnswers;               // one per removal, before removeAnswer
   bool throwOnQuery = false;
+  bool throwOnRestore = false;
 
   std::vector<vul::QueryFilter> queries;
   std::vector<vul::QueryFilter> removeFilters;
@@ -67,6 +123,11 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
   std::vector<oxa::types::string16_t> restorePaths;
 
  private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_holdQueries = false;
+  int m_holding = 0;
+
   bool Selects(const vul::QueryFilter& filter, const vul::BackupItemInfo& item) const {
     for (const vul::QueryCondition& condition : filter.conditions) {
       const std::uint64_t* value = condition.value.get_if<std::uint64_t>();

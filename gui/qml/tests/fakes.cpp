@@ -1,4 +1,5 @@
 #include "gui/qml/tests/fakes.h"
+#include "gui/qml/tests/fake_backup_model.h"
 #include "gui/qml/tests/fake_event_model.h"
 #include "gui/qml/tests/fake_events_list_model.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
@@ -301,6 +302,7 @@ void RegisterTypes() {
     vul::gui::InitQmlResources();
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Fonts.qml")), "ov.customFonts", 1, 0, "RobotoFonts");
     qmlRegisterType<FakeAppInfoModel>("ov.qt.application.appInfo", 1, 0, "AppInfoModel");
+    qmlRegisterType<FakeBackupModel>("ov.qt.application.backupInfo", 1, 0, "BackupInfoModel");
     qmlRegisterType<FakePopupEventsModel>("ov.qt.application.popupEvents", 1, 0, "PopupEventsModel");
     qmlRegisterType<FakeProtectionStateModel>("ov.qt.application.protectionStateInfo", 1, 0, "ProtectionStateModel");
     qmlRegisterType<FakeSettingsModel>("ov.qt.application.settings", 1, 0, "SettingsModel");

@@ -9,10 +9,12 @@
 #include <QtTest/QtTest>
 
 #include "gui/app_info/app_info_model.h"
+#include "gui/backup_manager/backup_model.h"
 #include "gui/common/product_connection.h"
 #include "gui/cursor_pos_provider.h"
 #include "gui/popups/popups_model.h"
 #include "gui/protection_info/protection_state_model.h"
+#include "gui/qml/tests/fake_backup_model.h"
 #include "gui/qml/tests/fake_event_model.h"
 #include "gui/qml/tests/fake_events_list_model.h"
 #include "gui/qml/tests/fake_protection_state_model.h"
@@ -181,6 +183,8 @@ void FakesTest::fakesMatchTheRealObjects_data() {
         << QSet<QByteArray>{"loads", "counters", "loadsChanged", "clearLoads"};
     QTest::newRow("TaskListModel") << &FakeTaskListModel::staticMetaObject << &vul::gui::TaskListModel::staticMetaObject
                                    << QSet<QByteArray>{"calls", "changed", "setRows", "setRow"};
+    QTest::newRow("BackupInfoModel") << &FakeBackupModel::staticMetaObject << &vul::gui::BackupModel::staticMetaObject
+                                     << QSet<QByteArray>{"calls", "callsChanged", "setRows", "setBusy"};
     QTest::newRow("UserRoles") << &FakeUserRole::staticMetaObject << &vul::gui::UserRole::staticMetaObject
                                << QSet<QByteArray>{};
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/include/service/app_info_provider.h"
+#include "platform/include/service/backup_manager.h"
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/codec.h"
 #include "platform/remoting/connection_factory.h"
@@ -75,12 +76,33 @@ public:
     result_t nameResult = errUnexpected;
 };
 
+// Lists as many objects with long paths as it is told: an answer of any size.
+class FakeBackup final : public CountedObject<vul::IVultBackupManager> {
+public:
+    result_t Query(const vul::QueryFilter&, vul::BackupItems& items) override {
+        const types::string16_t path(std::u16string(1000, u'p').c_str());
+        for (std::uint64_t id = 1; id <= count.load(); ++id) {
+            vul::BackupItemInfo item;
+            item.id = id;
+            item.path = path;
+            items.push_back(std::move(item));
+        }
+        return sOk;
+    }
+    result_t Remove(const vul::QueryFilter&) override { return errNotImplemented; }
+    result_t Remove(const types::vector_t<std::uint64_t>&) override { return errNotImplemented; }
+    result_t Restore(vul::BackupId, const types::string16_t&) override { return errNotImplemented; }
+    std::atomic<std::uint64_t> count{0};
+};
+
 class FakeSession final : public CountedObject<IServiceLocator> {
 public:
-    FakeSession(FakeInfo* info, FakeSubscriber* subscriber) : m_info(info), m_subscriber(subscriber) {}
+    FakeSession(FakeInfo* info, FakeSubscriber* subscriber, FakeBackup* backup)
+        : m_info(info), m_subscriber(subscriber), m_backup(backup) {}
     result_t GetInterface(iid_t iid, std::uint32_t, void** out) override {
         if (iid == vul::iidProductInfoProvider) return m_info->QueryInterface(iid, out);
         if (iid == vul::iidEventSubscriber) return m_subscriber->QueryInterface(iid, out);
+        if (iid == vul::iidVultBackupManager) return m_backup->QueryInterface(iid, out);
         *out = nullptr;
         return errNotFound;
     }
@@ -88,6 +110,7 @@ public:
 private:
     objptr_t<FakeInfo> m_info;
     objptr_t<FakeSubscriber> m_subscriber;
+    objptr_t<FakeBackup> m_backup;
 };
 
 class Sessions final : public ISessionFactory {
@@ -95,16 +118,18 @@ public:
     Sessions() {
         info.Attach(new FakeInfo);
         subscriber.Attach(new FakeSubscriber);
+        backup.Attach(new FakeBackup);
     }
     objptr_t<IServiceLocator> CreateSession(const PeerCredentials& peer) override {
         lastPeer = peer;
         if (refuse) return nullptr;
         objptr_t<IServiceLocator> session;
-        session.Attach(new FakeSession(info.get(), subscriber.get()));
+        session.Attach(new FakeSession(info.get(), subscriber.get(), backup.get()));
         return session;
     }
     objptr_t<FakeInfo> info;
     objptr_t<FakeSubscriber> subscriber;
+    objptr_t<FakeBackup> backup;
     PeerCredentials lastPeer;
     std::atomic<bool> refuse{false};
 };
@@ -291,6 +316,42 @@ TEST_F(ConnectionTest, OversizedArgumentsFailWithoutBreakingTheConnection) {
     EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, std::vector<std::uint8_t>(2048), outs), errInvalidSize);
     EXPECT_TRUE(connection->IsOpen());
     EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, {}, outs), 0);
+    connection->Close();
+}
+
+// A reply bigger than a frame crosses in several, each within the frame bound; one bigger than the
+// service's bound on a whole reply is refused as such, and the connection goes on.
+TEST_F(ConnectionTest, RepliesBiggerThanAFrameCrossInSeveral) {
+    ServerOptions small;
+    small.maxPayload = 64 * 1024;
+    small.maxReply = 8u << 20;
+    Server server(sessions, small);
+    const std::string smallPath = dir.File("small.sock");
+    ASSERT_EQ(server.Start(smallPath), 0);
+    std::shared_ptr<ClientConnection> connection;
+    ClientOptions options;
+    options.maxPayload = small.maxPayload;
+    ASSERT_EQ(ClientConnection::Open(smallPath, options, connection), 0);
+    void* raw = nullptr;
+    ASSERT_EQ(CreateProxy(connection, vul::iidVultBackupManager, &raw), 0);
+    objptr_t<vul::IVultBackupManager> backup;
+    backup.Attach(static_cast<vul::IVultBackupManager*>(raw));
+
+    struct Case {
+        std::uint64_t objects;  // about 2 KB each
+        result_t expected;
+    };
+    for (const Case& c : {Case{1, sOk}, Case{3000, sOk}, Case{5000, errInvalidSize}, Case{10, sOk}}) {
+        sessions.backup->count = c.objects;
+        vul::BackupItems items;
+        EXPECT_EQ(backup->Query(vul::QueryFilter(), items), c.expected) << c.objects;
+        EXPECT_EQ(items.size(), c.expected == sOk ? c.objects : 0u) << c.objects;
+        if (!items.empty()) {
+            EXPECT_EQ(items.back().id, c.objects);
+        }
+        EXPECT_TRUE(connection->IsOpen()) << c.objects;
+    }
+    backup.reset();
     connection->Close();
 }
 

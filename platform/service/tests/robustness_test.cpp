@@ -225,11 +225,15 @@ TEST_F(RobustnessTest, ClientsThatFloodOrStopReadingAreDropped) {
     EXPECT_EQ(client.Role(role), 0);
 }
 
-// A fake service that answers the hello and then whatever the case says.
+// A fake service that answers the hello and then whatever the case says, in pieces a pause apart
+// when it says so.
 class FakeService {
 public:
     FakeService(const std::string& path, std::vector<std::uint8_t> hello, std::vector<std::uint8_t> afterCall)
-        : m_hello(std::move(hello)), m_afterCall(std::move(afterCall)) {
+        : FakeService(path, std::move(hello), std::vector<std::vector<std::uint8_t>>{std::move(afterCall)}, 0) {}
+    FakeService(const std::string& path, std::vector<std::uint8_t> hello, std::vector<std::vector<std::uint8_t>> pieces,
+                int pauseMs)
+        : m_hello(std::move(hello)), m_pieces(std::move(pieces)), m_pauseMs(pauseMs) {
         EXPECT_EQ(ListenUnix(path, 0600, m_listener), 0);
         m_thread = std::thread([this] { Run(); });
     }
@@ -250,14 +254,19 @@ private:
         // The first call, then the answer of the case.
         if (WaitReadable(client.Get(), DeadlineAfter(10000)) <= 0 || ::recv(client.Get(), buffer, sizeof(buffer), 0) <= 0)
             return;
-        WriteAll(client.Get(), m_afterCall.data(), m_afterCall.size(), DeadlineAfter(5000));
+        for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
+            WriteAll(client.Get(), m_pieces[i].data(), m_pieces[i].size(), DeadlineAfter(5000));
+        }
         // Keeps the connection open until the client goes.
         while (WaitReadable(client.Get(), DeadlineAfter(10000)) > 0 && ::recv(client.Get(), buffer, sizeof(buffer), 0) > 0) {
         }
     }
 
     UniqueFd m_listener;
-    std::vector<std::uint8_t> m_hello, m_afterCall;
+    std::vector<std::uint8_t> m_hello;
+    std::vector<std::vector<std::uint8_t>> m_pieces;
+    int m_pauseMs = 0;
     std::thread m_thread;
 };
 
@@ -278,7 +287,8 @@ TEST_F(RobustnessTest, ClientRefusesABadHandshake) {
     std::vector<std::uint8_t> garbage(64, 0xAB);
     const std::vector<Case> cases = {
         {"wrong magic", ServiceHello(0x12345678, wire::kVersion, 0), oxa::errInvalidSignature},
-        {"other version", ServiceHello(wire::kMagic, 2, 0), oxa::errInvalidVersion},
+        {"other version", ServiceHello(wire::kMagic, wire::kVersion + 1, 0), oxa::errInvalidVersion},
+        {"the version before replies in several frames", ServiceHello(wire::kMagic, 1, 0), oxa::errInvalidVersion},
         {"refused", ServiceHello(wire::kMagic, wire::kVersion, oxa::errInvalidVersion), oxa::errInvalidVersion},
         {"garbage", garbage, errBadData},
         {"a reply instead", Frame(wire::FrameKind::Reply, 0, 0, 0, {0, 0, 0, 0}), errBadData},
@@ -341,6 +351,68 @@ TEST_F(RobustnessTest, BadRepliesFailTheCallAndCloseTheConnection) {
         EXPECT_EQ(result, c.expected) << c.name;
         EXPECT_EQ(value, 123u) << c.name;
         EXPECT_FALSE(connection->IsOpen()) << c.name;
+        connection->Close();
+    }
+}
+
+std::vector<std::uint8_t> ReplyFrame(std::uint64_t id, bool more, const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> bytes = Frame(wire::FrameKind::Reply, 0, 0, id, payload);
+    if (more) bytes[5] = wire::kFlagMore;
+    return bytes;
+}
+
+// A reply may come in several frames: the call waits while they keep coming, however long the whole
+// takes, fails once they stop, and refuses a reply bigger than its bound without losing the
+// connection.
+TEST_F(RobustnessTest, RepliesInSeveralFrames) {
+    // The role reply (result 0, role 2) cut into three frames 200 ms apart, under a 500 ms deadline.
+    const std::vector<std::vector<std::uint8_t>> trickle = {ReplyFrame(1, true, {0, 0}), ReplyFrame(1, true, {0, 0, 2}),
+                                                            ReplyFrame(1, true, {0}), ReplyFrame(1, true, {}),
+                                                            ReplyFrame(1, false, {0, 0})};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::uint8_t>> pieces;
+        std::uint64_t maxReply;
+        result_t expected;
+        std::uint32_t role;
+        bool open;
+    };
+    const std::vector<Case> cases = {
+        {"frames that keep coming", trickle, wire::kDefaultMaxReply, 0, 2, true},
+        {"the last frame never comes",
+         {ReplyFrame(1, true, {0, 0}), ReplyFrame(1, true, {0, 0, 2})},
+         wire::kDefaultMaxReply,
+         errCallTimeout,
+         123,
+         false},
+        {"more than the client takes", trickle, 6, oxa::errInvalidSize, 123, true},
+        {"a callback that says more follows",
+         {[] {
+             std::vector<std::uint8_t> bytes = Frame(wire::FrameKind::Callback, 1, 3, 0, {});
+             bytes[5] = wire::kFlagMore;
+             return bytes;
+         }()},
+         wire::kDefaultMaxReply,
+         errConnectionLost,
+         123,
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("fake.sock");
+        FakeService fake(path, ServiceHello(wire::kMagic, wire::kVersion, 0), c.pieces, 200);
+        std::shared_ptr<ClientConnection> connection;
+        ClientOptions options;
+        options.callTimeoutMs = 500;
+        options.maxReply = c.maxReply;
+        ASSERT_EQ(ClientConnection::Open(path, options, connection), 0) << c.name;
+        void* raw = nullptr;
+        ASSERT_EQ(CreateProxy(connection, vul::iidProductInfoProvider, &raw), 0);
+        oxa::objptr_t<vul::IProductInfoProvider> provider;
+        provider.Attach(static_cast<vul::IProductInfoProvider*>(raw));
+        std::uint32_t role = 123;
+        EXPECT_EQ(provider->GetCurrentUserRole(role), c.expected) << c.name;
+        EXPECT_EQ(role, c.role) << c.name;
+        EXPECT_EQ(connection->IsOpen(), c.open) << c.name;
         connection->Close();
     }
 }

@@ -107,9 +107,12 @@ class ProtectionTest(unittest.TestCase):
                 return False
             wait_until(opened, "the protection centre's model after a click on the status area", alive=self.program)
             # Both issues show their buttons at the page's left margin: enable, then start the scan.
-            shot = self.still_screenshot(screen, "protection-center.png")
-            shown = buttons(shot, origin)
-            self.assertEqual(len(shown), 2, shown)
+            # The model is there before the page slides in, and a loaded machine can show the home
+            # page still for a while after that: wait for the page, not for any still picture.
+            def both_issues():
+                found = buttons(self.still_screenshot(screen, "protection-center.png"), origin)
+                return found if len(found) == 2 else None
+            shown = wait_until(both_issues, "the protection centre's two issues on the screen", alive=self.program)
             self.assertEqual(len(set(x for x, _ in shown)), 1, shown)
             # (The page has come to rest at the window's left edge: the buttons 20 pixels in.)
             self.assertLessEqual(abs(shown[0][0] - origin[0] - (20 + 116 // 2)), 1, shown)

@@ -57,7 +57,9 @@ ComboBox {
         id: entry
         width: control.popup.width
         contentItem: OVLabel {
-            textValue: control.entryText(modelData, model)
+            // modelData exists only for some kinds of model (not for a list model of several
+            // roles): looked up by name it would throw and leave the entry blank.
+            textValue: control.entryText(typeof modelData === "undefined" ? undefined : modelData, model)
             font.pixelSize: CP.pixelSizeSmall
             elide: Text.ElideRight
         }

@@ -33,6 +33,7 @@ SEARCH_BORDER = (0xE2, 0xE2, 0xE2)
 ROW_HEIGHT = 18
 ROWS_AREA_X = (190, 715)  # what the table shows of its rows in the window, left of the scroll bar
 STORED_EVENTS = 100000
+GENERATED_PER_REQUEST = 10000
 
 
 class ReportsTest(PageTest):
@@ -66,9 +67,14 @@ class ReportsTest(PageTest):
         xdotool(screen.display, "click", "--repeat", str(count), "--delay", "30", str(button))
 
     def test_statistics_then_a_source_scrolled_searched_and_a_live_event(self):
-        answer = service_control("send", json.dumps({"cmd": "events-generate", "count": STORED_EVENTS, "seed": 5,
-                                                     "days": 0}))
-        self.assertEqual(answer.get("stored"), STORED_EVENTS, answer)
+        # In parts: the control tool waits 10 s for an answer, which storing all of them at once can
+        # outlast in the sanitizer build while other tests load the machine.
+        stored = 0
+        for part in range(STORED_EVENTS // GENERATED_PER_REQUEST):
+            answer = service_control("send", json.dumps({"cmd": "events-generate", "count": GENERATED_PER_REQUEST,
+                                                         "seed": 5 + part, "days": 0}))
+            stored += answer.get("stored", 0)
+        self.assertEqual(stored, STORED_EVENTS, answer)
         with Xvfb() as screen:
             self.start(screen)
             mark = self.last_seq()

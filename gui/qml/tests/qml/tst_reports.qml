@@ -215,6 +215,28 @@ Item {
             compare(child("periodBox").currentIndex, -1)
         }
 
+        // The period list opened by a click shows every period's name, and a click on one of
+        // them chooses it.
+        function test_period_list_shows_the_names_and_a_click_chooses() {
+            loadEventList()
+            var box = child("periodBox")
+            model.clearCalls()
+            mouseClick(box)
+            tryVerify(function() { return box.popup.opened })
+            var list = box.popup.contentItem
+            tryCompare(list, "count", 5)
+            var names = []
+            for (var i = 0; i < list.count; ++i) {
+                tryVerify(function() { return list.itemAtIndex(i) !== null })
+                names.push(list.itemAtIndex(i).contentItem.text)
+            }
+            compare(names, ["reports-Day", "reports-Week", "reports-Month", "reports-Year", "reports-Entire period"])
+            mouseClick(list.itemAtIndex(2))
+            tryVerify(function() { return !box.popup.visible })
+            compare(box.displayText, "reports-Month")
+            compare(model.calls, ["changePeriod 0 2"])
+        }
+
         function test_source_change_clears_the_search_and_the_selection() {
             loadEventList()
             deliver(rows(10), false)

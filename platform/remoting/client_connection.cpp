@@ -296,6 +296,16 @@ void ClientConnection::JoinReader() {
     if (m_reader.joinable() && std::this_thread::get_id() != m_reader.get_id()) m_reader.join();
 }
 
+bool ClientConnection::IsKnownServed(std::uint32_t iid) const {
+    std::lock_guard<std::mutex> lock(m_servedMutex);
+    return std::find(m_served.begin(), m_served.end(), iid) != m_served.end();
+}
+
+void ClientConnection::NoteServed(std::uint32_t iid) {
+    std::lock_guard<std::mutex> lock(m_servedMutex);
+    if (std::find(m_served.begin(), m_served.end(), iid) == m_served.end()) m_served.push_back(iid);
+}
+
 std::uint32_t ClientConnection::RegisterReceiver(vul::IRemoteEventsReceiver* receiver, bool& isNew) {
     std::lock_guard<std::mutex> lock(m_receiversMutex);
     auto it = m_handles.find(receiver);

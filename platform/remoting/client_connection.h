@@ -78,6 +78,12 @@ public:
 
     const ClientOptions& Options() const noexcept { return m_options; }
 
+    // The interfaces the service has said it serves on this connection, so that a look-up asks it
+    // once per connection and not at every GetInterface (a round trip each). A connection that is
+    // renewed starts with none.
+    bool IsKnownServed(std::uint32_t iid) const;
+    void NoteServed(std::uint32_t iid);
+
 private:
     struct PendingCall {
         std::condition_variable done;
@@ -120,6 +126,9 @@ private:
     std::uint32_t m_nextHandle = 1;
     std::map<std::uint32_t, objptr_t<vul::IRemoteEventsReceiver>> m_receivers;
     std::map<vul::IRemoteEventsReceiver*, std::uint32_t> m_handles;
+
+    mutable std::mutex m_servedMutex;
+    std::vector<std::uint32_t> m_served;
 
     std::mutex m_closeMutex;
     bool m_closed = false;

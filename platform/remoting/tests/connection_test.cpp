@@ -77,8 +77,10 @@ public:
 
 class FakeSession final : public CountedObject<IServiceLocator> {
 public:
-    FakeSession(FakeInfo* info, FakeSubscriber* subscriber) : m_info(info), m_subscriber(subscriber) {}
+    FakeSession(FakeInfo* info, FakeSubscriber* subscriber, std::atomic<int>* lookups)
+        : m_info(info), m_subscriber(subscriber), m_lookups(lookups) {}
     result_t GetInterface(iid_t iid, std::uint32_t, void** out) override {
+        ++*m_lookups;
         if (iid == vul::iidProductInfoProvider) return m_info->QueryInterface(iid, out);
         if (iid == vul::iidEventSubscriber) return m_subscriber->QueryInterface(iid, out);
         *out = nullptr;
@@ -88,6 +90,7 @@ public:
 private:
     objptr_t<FakeInfo> m_info;
     objptr_t<FakeSubscriber> m_subscriber;
+    std::atomic<int>* m_lookups;
 };
 
 class Sessions final : public ISessionFactory {
@@ -100,13 +103,14 @@ public:
         lastPeer = peer;
         if (refuse) return nullptr;
         objptr_t<IServiceLocator> session;
-        session.Attach(new FakeSession(info.get(), subscriber.get()));
+        session.Attach(new FakeSession(info.get(), subscriber.get(), &lookups));
         return session;
     }
     objptr_t<FakeInfo> info;
     objptr_t<FakeSubscriber> subscriber;
     PeerCredentials lastPeer;
     std::atomic<bool> refuse{false};
+    std::atomic<int> lookups{0};  // the sessions' GetInterface calls
 };
 
 class Receiver final : public CountedObject<vul::IRemoteEventsReceiver> {
@@ -319,6 +323,43 @@ TEST_F(ConnectionTest, OnlyTheTablesInterfacesCross) {
     EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, {}, outs), 0);
     connection->Close();
     rpc->Close();
+}
+
+// The service is asked once per connection whether it serves an interface: a yes holds for every
+// locator of that connection, a no is asked again, and a renewed connection asks afresh.
+TEST_F(ConnectionTest, LookUpsAskTheServiceOncePerConnection) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    objptr_t<vul::IProductInfoProvider> info;
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    info.reset();
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    objptr_t<IServiceLocator> second;
+    ASSERT_EQ(rpc->GetServiceLocator(second.TypedRef()), 0);
+    info.reset();
+    ASSERT_EQ(GetInterfaceFrom(second.get(), info), 0);
+    std::uint32_t role = 0;
+    EXPECT_EQ(info->GetCurrentUserRole(role), 0);
+    EXPECT_EQ(role, 5u);
+    EXPECT_EQ(sessions.lookups.load(), 1);
+
+    void* raw = nullptr;
+    EXPECT_EQ(locator->GetInterface(vul::iidAppInfoProvider, 0, &raw), errNotFound);
+    EXPECT_EQ(locator->GetInterface(vul::iidAppInfoProvider, 0, &raw), errNotFound);
+    EXPECT_EQ(sessions.lookups.load(), 3);
+
+    objptr_t<IRemoteRpc> renewed;
+    auto again = Locator(renewed);
+    info.reset();
+    ASSERT_EQ(GetInterfaceFrom(again.get(), info), 0);
+    EXPECT_EQ(sessions.lookups.load(), 4);
+
+    // A known interface of a closed connection fails like any call on it.
+    rpc->Close();
+    info.reset();
+    EXPECT_EQ(GetInterfaceFrom(locator.get(), info), errConnectionLost);
+    EXPECT_FALSE(info);
+    renewed->Close();
 }
 
 // Calls that may wait for a callback's answer must not run on the connection's reader.

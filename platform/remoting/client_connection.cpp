@@ -1,5 +1,7 @@
 #include "platform/remoting/client_connection.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,10 +15,12 @@
 namespace oxa::remoting {
 
 namespace {
-// Bounds of the caller's wait awake for its reply (see Call).
-constexpr std::int64_t kSpinMinNs = 20000;
-constexpr std::int64_t kSpinMaxNs = 200000;
-}
+// How long after the last call the reader thread takes the socket again. While calls follow each
+// other closer than this, the callers read for themselves and the reader thread is not woken for
+// each of them; an event that arrives when no call is made waits at most this long.
+constexpr auto kReaderComesBackAfter = std::chrono::milliseconds(5);
+constexpr std::size_t kReadChunk = 64 * 1024;
+}  // namespace
 
 ClientOptions ClientOptions::FromEnvironment() {
     ClientOptions options;
@@ -28,8 +32,12 @@ ClientOptions ClientOptions::FromEnvironment() {
     return options;
 }
 
-ClientConnection::ClientConnection(UniqueFd fd, const ClientOptions& options)
-    : m_fd(std::move(fd)), m_options(options) {}
+ClientConnection::ClientConnection(UniqueFd fd, UniqueFd wakeFd, const ClientOptions& options)
+    : m_fd(std::move(fd)),
+      m_wakeFd(std::move(wakeFd)),
+      m_options(options),
+      m_frames(options.maxPayload),
+      m_readBuffer(kReadChunk) {}
 
 ClientConnection::~ClientConnection() {
     Close();
@@ -48,7 +56,9 @@ result_t ClientConnection::Open(const std::string& path, const ClientOptions& op
     UniqueFd fd;
     const result_t connected = ConnectUnix(path, fd);
     if (OXA_FAILED(connected)) return connected;
-    std::shared_ptr<ClientConnection> connection(new ClientConnection(std::move(fd), options));
+    UniqueFd wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wakeFd) return ResultFromErrno(errno);
+    std::shared_ptr<ClientConnection> connection(new ClientConnection(std::move(fd), std::move(wakeFd), options));
     const result_t greeted = connection->Handshake();
     if (OXA_FAILED(greeted)) {
         connection->Close();
@@ -132,10 +142,14 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
         std::lock_guard<std::mutex> lock(m_callsMutex);
         requestId = m_nextRequestId++;
         m_calls.emplace(requestId, pending);
+        ++m_activeCalls;
     }
-    auto forget = [&]() {
-        std::lock_guard<std::mutex> lock(m_callsMutex);
+    // Leaves the call. The reader thread is not woken for it: it comes back to the socket by itself
+    // a while after the last call.
+    auto leave = [&](std::unique_lock<std::mutex>& lock) {
         m_calls.erase(requestId);
+        if (--m_activeCalls == 0) m_lastCallEnd = Clock::now();
+        lock.unlock();
     };
 
     wire::FrameHeader header;
@@ -145,7 +159,8 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
     header.requestId = requestId;
     const result_t written = WriteFrame(header, args, deadline);
     if (OXA_FAILED(written)) {
-        forget();
+        std::unique_lock<std::mutex> lock(m_callsMutex);
+        leave(lock);
         // Arguments too big for a frame were never sent; the connection goes on.
         if (written == errInvalidSize) return written;
         // A frame cut short leaves the stream out of step: the connection cannot be used again.
@@ -153,86 +168,184 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
         return written == errCallTimeout ? errCallTimeout : errConnectionLost;
     }
 
-    // Most answers come within a few tens of microseconds. Waiting that long awake (yielding to
-    // whatever else wants the processor) spares this thread a sleep and a wake-up after the
-    // reader's, which costs more processor time than the wait itself and makes the call slower.
-    // Waiting awake for a slow answer is waste, though: the caller stays awake only about twice as
-    // long as the connection's quick answers have recently taken.
-    const Clock::time_point sent = Clock::now();
-    const std::int64_t spinNs =
-        std::clamp<std::int64_t>(2 * m_quickReplyNs.load(std::memory_order_relaxed), kSpinMinNs, kSpinMaxNs);
-    const Clock::time_point spinUntil = sent + std::chrono::nanoseconds(spinNs);
-    while (!pending->arrived.load(std::memory_order_acquire) && Clock::now() < spinUntil) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(m_callsMutex);
-    if (!pending->done.wait_until(lock, deadline, [&] { return pending->finished; })) {
-        m_calls.erase(requestId);
-        lock.unlock();
+    bool timedOut = false;
+    while (!pending->finished) {
+        if (!m_readTurnTaken && !pending->replyQueued) {
+            // Nobody reads: this caller reads until its reply has come.
+            m_readTurnTaken = true;
+            lock.unlock();
+            const ReadOutcome outcome = ReadSome(deadline, false);
+            lock.lock();
+            m_readTurnTaken = false;
+            m_changed.notify_all();
+            if (outcome == ReadOutcome::Failed) {
+                lock.unlock();
+                Break();
+                lock.lock();
+            } else if (outcome == ReadOutcome::TimedOut && !pending->finished) {
+                timedOut = true;
+                break;
+            }
+            continue;
+        }
+        // The reader thread waits on the socket: it gives the turn up when woken.
+        if (m_readerWaitsOnSocket && !m_readerWoken && !pending->replyQueued) {
+            m_readerWoken = true;
+            const std::uint64_t one = 1;
+            (void)!::write(m_wakeFd.Get(), &one, sizeof one);
+        }
+        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout && !pending->finished) {
+            timedOut = true;
+            break;
+        }
+    }
+    if (timedOut) {
+        leave(lock);
         Break();
         return errCallTimeout;
     }
-    m_calls.erase(requestId);
-    lock.unlock();
-    // Answers slower than the longest wait awake say nothing about the quick ones.
-    const std::int64_t tookNs = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - sent).count();
-    if (tookNs < kSpinMaxNs) {
-        const std::int64_t quick = m_quickReplyNs.load(std::memory_order_relaxed);
-        m_quickReplyNs.store((3 * quick + tookNs) / 4, std::memory_order_relaxed);
-    }
+    leave(lock);
     outs = std::move(pending->outs);
     return pending->result;
 }
 
-void ClientConnection::ReaderLoop() {
-    FrameReader reader(m_options.maxPayload);
-    std::vector<std::uint8_t> buffer(64 * 1024);
-    Frame frame;
-    while (!m_broken.load()) {
-        const ssize_t n = ::recv(m_fd.Get(), buffer.data(), buffer.size(), 0);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        reader.Feed(buffer.data(), static_cast<std::size_t>(n));
-        bool ok = true;
-        for (;;) {
-            const FrameReader::Status status = reader.Next(frame);
-            if (status == FrameReader::Status::NeedMore) break;
-            if (status == FrameReader::Status::Failed || !HandleFrame(frame)) {
-                ok = false;
-                break;
+ClientConnection::ReadOutcome ClientConnection::ReadSome(Clock::time_point deadline, bool wakeable) {
+    for (;;) {
+        if (m_broken.load()) return ReadOutcome::Failed;
+        // After a full chunk more is most likely waiting: it is read without waiting first.
+        const bool readAtOnce = m_lastChunkFull;
+        m_lastChunkFull = false;
+        if (!readAtOnce) {
+            pollfd polled[2] = {{m_fd.Get(), POLLIN, 0}, {m_wakeFd.Get(), POLLIN, 0}};
+            int timeoutMs = -1;
+            if (!wakeable) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0) return ReadOutcome::TimedOut;
+                timeoutMs = left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
+            }
+            const int ready = ::poll(polled, wakeable ? 2 : 1, timeoutMs);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return ReadOutcome::Failed;
+            }
+            if (ready == 0) continue;  // the deadline is looked at again above
+            if (wakeable && (polled[1].revents & POLLIN)) {
+                std::uint64_t count = 0;
+                (void)!::read(m_wakeFd.Get(), &count, sizeof count);
+                // Bytes waiting on the socket are read first; the caller then finds them handled.
+                if (!(polled[0].revents & (POLLIN | POLLHUP | POLLERR))) return ReadOutcome::Woken;
             }
         }
-        if (!ok) break;
+        const ssize_t n = ::recv(m_fd.Get(), m_readBuffer.data(), m_readBuffer.size(), MSG_DONTWAIT);
+        if (n == 0) return ReadOutcome::Failed;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            return ReadOutcome::Failed;
+        }
+        m_lastChunkFull = static_cast<std::size_t>(n) == m_readBuffer.size();
+        m_frames.Feed(m_readBuffer.data(), static_cast<std::size_t>(n));
+        Frame frame;
+        for (;;) {
+            const FrameReader::Status status = m_frames.Next(frame);
+            if (status == FrameReader::Status::NeedMore) break;
+            if (status == FrameReader::Status::Failed) return ReadOutcome::Failed;
+            if (wakeable) {
+                // The reader thread itself: everything in arrival order, here.
+                if (!HandleFrame(frame)) return ReadOutcome::Failed;
+                continue;
+            }
+            std::lock_guard<std::mutex> lock(m_callsMutex);
+            const bool replyNow =
+                frame.header.kind == wire::FrameKind::Reply && m_forReader.empty() && !m_readerHandling;
+            if (replyNow) {
+                if (!DeliverReply(frame)) return ReadOutcome::Failed;
+                m_changed.notify_all();
+            } else {
+                // A callback, or a reply behind one: the reader thread handles them in order.
+                if (frame.header.kind == wire::FrameKind::Reply) {
+                    const auto it = m_calls.find(frame.header.requestId);
+                    if (it != m_calls.end()) it->second->replyQueued = true;
+                }
+                m_forReader.push_back(std::move(frame));
+                frame = Frame();
+                m_readerWake.notify_one();
+            }
+        }
+        return ReadOutcome::Read;
     }
+}
+
+void ClientConnection::ReaderLoop() {
+    std::unique_lock<std::mutex> lock(m_callsMutex);
+    while (!m_broken.load()) {
+        if (!m_forReader.empty()) {
+            Frame frame = std::move(m_forReader.front());
+            m_forReader.pop_front();
+            m_readerHandling = true;
+            lock.unlock();
+            const bool ok = HandleFrame(frame);
+            lock.lock();
+            m_readerHandling = false;
+            if (!ok) break;
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        if (m_readTurnTaken || m_activeCalls > 0) {
+            // Calls are under way: they read for themselves. Looked at again after a while, since
+            // the last call does not wake this thread when it ends.
+            m_readerWake.wait_until(lock, now + kReaderComesBackAfter);
+            continue;
+        }
+        if (now < m_lastCallEnd + kReaderComesBackAfter) {
+            // Calls have just been: more may follow.
+            m_readerWake.wait_until(lock, m_lastCallEnd + kReaderComesBackAfter);
+            continue;
+        }
+        m_readTurnTaken = true;
+        m_readerWaitsOnSocket = true;
+        lock.unlock();
+        const ReadOutcome outcome = ReadSome(Clock::time_point::max(), true);
+        lock.lock();
+        m_readerWaitsOnSocket = false;
+        m_readerWoken = false;
+        m_readTurnTaken = false;
+        m_changed.notify_all();
+        if (outcome == ReadOutcome::Failed) break;
+    }
+    lock.unlock();
     Break();
+}
+
+bool ClientConnection::DeliverReply(Frame& frame) {
+    Reader in(frame.payload);
+    std::int32_t result;
+    if (!in.I32(result)) return false;
+    auto it = m_calls.find(frame.header.requestId);
+    // A reply nobody waits for any more belongs to a call that timed out: the connection is
+    // already being closed, and an unknown id is never a valid reply.
+    if (it == m_calls.end()) return false;
+    PendingCall& pending = *it->second;
+    pending.result = result;
+    pending.outs.assign(frame.payload.begin() + 4, frame.payload.end());
+    pending.finished = true;
+    return true;
 }
 
 bool ClientConnection::HandleFrame(Frame& frame) {
     switch (frame.header.kind) {
-    case wire::FrameKind::Reply: {
-        Reader in(frame.payload);
-        std::int32_t result;
-        if (!in.I32(result)) return false;
-        std::shared_ptr<PendingCall> pending;
-        std::lock_guard<std::mutex> lock(m_callsMutex);
-        auto it = m_calls.find(frame.header.requestId);
-        // A reply nobody waits for any more belongs to a call that timed out: the connection is
-        // already being closed, and an unknown id is never a valid reply.
-        if (it == m_calls.end()) return false;
-        pending = it->second;
-        pending->result = result;
-        pending->outs.assign(frame.payload.begin() + 4, frame.payload.end());
-        pending->finished = true;
-        pending->arrived.store(true, std::memory_order_release);
-        pending->done.notify_one();
-        return true;
-    }
-    case wire::FrameKind::Callback:
-        return HandleCallback(frame);
-    default:
-        // Hello comes only once, and calls go only from client to service.
-        return false;
+        case wire::FrameKind::Reply: {
+            std::lock_guard<std::mutex> lock(m_callsMutex);
+            if (!DeliverReply(frame)) return false;
+            m_changed.notify_all();
+            return true;
+        }
+        case wire::FrameKind::Callback:
+            return HandleCallback(frame);
+        default:
+            // Hello comes only once, and calls go only from client to service.
+            return false;
     }
 }
 
@@ -271,8 +384,10 @@ void ClientConnection::Break() {
         if (entry.second->finished) continue;
         entry.second->result = errConnectionLost;
         entry.second->finished = true;
-        entry.second->done.notify_one();
     }
+    m_forReader.clear();
+    m_changed.notify_all();
+    m_readerWake.notify_all();
 }
 
 void ClientConnection::Close() {

@@ -5,15 +5,24 @@
 // hold a std::shared_ptr to it, so any of them may outlive the others. Once the connection is closed
 // or broken every call fails at once with a result code; nothing touches freed memory.
 //
-// Callbacks run on the reader thread in the order in which their frames arrive, and a reply is
-// handed to its caller only after every frame that came before it has been handled. Since the
-// service sends every event for a receiver before it answers that receiver's Unsubscribe, no
-// callback runs after Unsubscribe returns.
+// One thread at a time reads the socket (it holds the read turn). A caller waiting for its reply
+// takes the turn itself when it is free and reads until its reply has come (leader and followers):
+// a quick call then costs one sleep and one wake-up, as a plain socket round trip does, instead of
+// the reader thread's wake-up and a hand-over to the caller. The reader thread reads when no call
+// is under way; while calls come and go it stays away from the socket (a caller wakes it out of
+// its wait on the socket when it needs the turn) and takes it again a short while after the last
+// call, so an event that arrives when no call is made waits at most that long.
+//
+// Callbacks run on the reader thread in the order in which their frames arrive (a caller that reads
+// one passes it to the reader thread), and a reply is handed to its caller only after every frame
+// that came before it has been handled. Since the service sends every event for a receiver before
+// it answers that receiver's Unsubscribe, no callback runs after Unsubscribe returns.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,18 +95,26 @@ public:
 
 private:
     struct PendingCall {
-        std::condition_variable done;
-        bool finished = false;                 // under m_callsMutex
-        std::atomic<bool> arrived{false};      // the same, for the caller's short spin
+        bool finished = false;     // under m_callsMutex, as is
+        bool replyQueued = false;  // the reply has come and waits in m_forReader behind a callback
         result_t result = errConnectionLost;
         std::vector<std::uint8_t> outs;
     };
 
-    ClientConnection(UniqueFd fd, const ClientOptions& options);
+    ClientConnection(UniqueFd fd, UniqueFd wakeFd, const ClientOptions& options);
 
     result_t Handshake();
     void ReaderLoop();
-    // Handles one frame; false ends the connection.
+    // Reads what the socket has (waiting for it until the deadline, or until the reader thread is
+    // woken when `wakeable`) and handles or passes on the whole frames. Called with the read turn
+    // held and m_callsMutex not held. Read: something came; Woken; TimedOut; Failed: the connection
+    // is to be broken.
+    enum class ReadOutcome { Read, Woken, TimedOut, Failed };
+    ReadOutcome ReadSome(Clock::time_point deadline, bool wakeable);
+    // Hands a reply to its caller; with m_callsMutex held. False for a reply nobody waits for or
+    // one that does not decode.
+    bool DeliverReply(Frame& frame);
+    // Handles one frame on the reader thread; false ends the connection.
     bool HandleFrame(Frame& frame);
     bool HandleCallback(Frame& frame);
     result_t WriteFrame(const wire::FrameHeader& header, const std::vector<std::uint8_t>& payload,
@@ -107,6 +124,7 @@ private:
     void JoinReader();
 
     UniqueFd m_fd;
+    UniqueFd m_wakeFd;  // an eventfd that takes the reader thread out of its wait on the socket
     ClientOptions m_options;
     std::atomic<bool> m_broken{false};
     std::thread m_reader;
@@ -114,13 +132,26 @@ private:
 
     std::mutex m_writeMutex;
 
-    // How long the connection's quick answers have recently taken (a running average), which bounds
-    // how long a caller waits awake.
-    std::atomic<std::int64_t> m_quickReplyNs{50000};
+    // Touched only by the holder of the read turn.
+    FrameReader m_frames;
+    std::vector<std::uint8_t> m_readBuffer;
+    bool m_lastChunkFull = false;
 
     std::mutex m_callsMutex;
     std::uint64_t m_nextRequestId = 1;
     std::map<std::uint64_t, std::shared_ptr<PendingCall>> m_calls;
+    // The rest under m_callsMutex as well.
+    bool m_readTurnTaken = false;
+    bool m_readerWaitsOnSocket = false;  // the reader thread holds the turn, waiting for the socket
+    bool m_readerWoken = false;          // and has been woken through m_wakeFd
+    int m_activeCalls = 0;
+    Clock::time_point m_lastCallEnd{};
+    // Frames a caller read that the reader thread handles, in order: callbacks, and the replies that
+    // came after one of them.
+    std::deque<Frame> m_forReader;
+    bool m_readerHandling = false;         // the reader thread is handling frames taken from m_forReader
+    std::condition_variable m_changed;     // a reply handed over, the read turn given back, broken
+    std::condition_variable m_readerWake;  // frames for the reader, broken
 
     mutable std::mutex m_receiversMutex;
     std::uint32_t m_nextHandle = 1;

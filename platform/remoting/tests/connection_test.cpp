@@ -250,6 +250,67 @@ TEST_F(ConnectionTest, CallbacksRunInOrderAndMayNotCallBack) {
     rpc->Close();
 }
 
+// Callers read their own replies while they wait; the events that arrive in between still run on
+// the reader thread, in order and before the reply that came after them, and an event that comes
+// when no call is being made is still delivered.
+TEST_F(ConnectionTest, CallsFromManyThreadsWhileEventsArrive) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    objptr_t<vul::IProductInfoProvider> info;
+    objptr_t<vul::IEventSubscriber> subscriber;
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), subscriber), 0);
+    objptr_t<Receiver> receiver;
+    receiver.Attach(new Receiver);
+    std::optional<types::string16_t> errorText;
+    ASSERT_EQ(subscriber->Subscribe(receiver.get(), vul::EventFilter(), errorText), 0);
+    objptr_t<vul::IRemoteEventsReceiver> proxy;
+    {
+        std::lock_guard<std::mutex> lock(sessions.subscriber->mutex);
+        proxy = sessions.subscriber->receivers.at(0);
+    }
+
+    constexpr int kThreads = 4, kCallsEach = 300, kEvents = 500;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < kThreads; ++t)
+        callers.emplace_back([&] {
+            for (int i = 0; i < kCallsEach; ++i) {
+                std::uint32_t role = 0;
+                if (info->GetCurrentUserRole(role) != 0 || role != 5u) ++wrong;
+            }
+        });
+    std::thread emitter([&] {
+        for (int i = 0; i < kEvents; ++i) {
+            vul::Event event;
+            event.id = i;
+            if (proxy->OnMessageReceive(event) != 0) ++wrong;
+        }
+    });
+    for (auto& caller : callers) caller.join();
+    emitter.join();
+    EXPECT_EQ(wrong.load(), 0);
+
+    // An event while nobody calls: the reader thread takes the socket back by itself.
+    vul::Event late;
+    late.id = kEvents;
+    ASSERT_EQ(proxy->OnMessageReceive(late), 0);
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(receiver->mutex);
+            if (receiver->ids.size() == kEvents + 1u) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+    std::lock_guard<std::mutex> lock(receiver->mutex);
+    ASSERT_EQ(receiver->ids.size(), kEvents + 1u);
+    for (int i = 0; i <= kEvents; ++i) EXPECT_EQ(receiver->ids[i], i);
+    std::uint32_t role = 0;
+    EXPECT_EQ(info->GetCurrentUserRole(role), 0);
+    rpc->Close();
+}
+
 TEST_F(ConnectionTest, ServiceSideProxyFailsOnceTheClientIsGone) {
     objptr_t<vul::IRemoteEventsReceiver> kept;
     {

@@ -1,7 +1,6 @@
 #include "platform/remoting/client_connection.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,9 +31,8 @@ ClientOptions ClientOptions::FromEnvironment() {
     return options;
 }
 
-ClientConnection::ClientConnection(UniqueFd fd, UniqueFd wakeFd, const ClientOptions& options)
+ClientConnection::ClientConnection(UniqueFd fd, const ClientOptions& options)
     : m_fd(std::move(fd)),
-      m_wakeFd(std::move(wakeFd)),
       m_options(options),
       m_frames(options.maxPayload),
       m_readBuffer(kReadChunk) {}
@@ -56,9 +54,7 @@ result_t ClientConnection::Open(const std::string& path, const ClientOptions& op
     UniqueFd fd;
     const result_t connected = ConnectUnix(path, fd);
     if (OXA_FAILED(connected)) return connected;
-    UniqueFd wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!wakeFd) return ResultFromErrno(errno);
-    std::shared_ptr<ClientConnection> connection(new ClientConnection(std::move(fd), std::move(wakeFd), options));
+    std::shared_ptr<ClientConnection> connection(new ClientConnection(std::move(fd), options));
     const result_t greeted = connection->Handshake();
     if (OXA_FAILED(greeted)) {
         connection->Close();
@@ -175,7 +171,7 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
             // Nobody reads: this caller reads until its reply has come.
             m_readTurnTaken = true;
             lock.unlock();
-            const ReadOutcome outcome = ReadSome(deadline, false);
+            const ReadOutcome outcome = ReadSome(deadline, true);
             lock.lock();
             m_readTurnTaken = false;
             m_changed.notify_all();
@@ -189,12 +185,8 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
             }
             continue;
         }
-        // The reader thread waits on the socket: it gives the turn up when woken.
-        if (m_readerWaitsOnSocket && !m_readerWoken && !pending->replyQueued) {
-            m_readerWoken = true;
-            const std::uint64_t one = 1;
-            (void)!::write(m_wakeFd.Get(), &one, sizeof one);
-        }
+        // Another caller reads, or the reader thread, which hands the reply over and then keeps away
+        // from the socket while calls are made.
         if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout && !pending->finished) {
             timedOut = true;
             break;
@@ -210,35 +202,26 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
     return pending->result;
 }
 
-ClientConnection::ReadOutcome ClientConnection::ReadSome(Clock::time_point deadline, bool wakeable) {
+ClientConnection::ReadOutcome ClientConnection::ReadSome(Clock::time_point deadline, bool byCaller) {
     for (;;) {
         if (m_broken.load()) return ReadOutcome::Failed;
-        // After a full chunk more is most likely waiting: it is read without waiting first.
+        // A caller waits for the socket until its deadline; after a full chunk more is most likely
+        // waiting and is read without waiting first. The reader thread simply blocks in recv.
         const bool readAtOnce = m_lastChunkFull;
         m_lastChunkFull = false;
-        if (!readAtOnce) {
-            pollfd polled[2] = {{m_fd.Get(), POLLIN, 0}, {m_wakeFd.Get(), POLLIN, 0}};
-            int timeoutMs = -1;
-            if (!wakeable) {
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-                if (left <= 0) return ReadOutcome::TimedOut;
-                timeoutMs = left > 1000000 ? 1000000 : static_cast<int>(left) + 1;
-            }
-            const int ready = ::poll(polled, wakeable ? 2 : 1, timeoutMs);
+        if (byCaller && !readAtOnce) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return ReadOutcome::TimedOut;
+            pollfd polled{m_fd.Get(), POLLIN, 0};
+            const int ready = ::poll(&polled, 1, left > 1000000 ? 1000000 : static_cast<int>(left) + 1);
             if (ready < 0) {
                 if (errno == EINTR) continue;
                 return ReadOutcome::Failed;
             }
             if (ready == 0) continue;  // the deadline is looked at again above
-            if (wakeable && (polled[1].revents & POLLIN)) {
-                std::uint64_t count = 0;
-                (void)!::read(m_wakeFd.Get(), &count, sizeof count);
-                // Bytes waiting on the socket are read first; the caller then finds them handled.
-                if (!(polled[0].revents & (POLLIN | POLLHUP | POLLERR))) return ReadOutcome::Woken;
-            }
         }
-        const ssize_t n = ::recv(m_fd.Get(), m_readBuffer.data(), m_readBuffer.size(), MSG_DONTWAIT);
+        const ssize_t n =
+            ::recv(m_fd.Get(), m_readBuffer.data(), m_readBuffer.size(), byCaller ? MSG_DONTWAIT : 0);
         if (n == 0) return ReadOutcome::Failed;
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
@@ -251,7 +234,7 @@ ClientConnection::ReadOutcome ClientConnection::ReadSome(Clock::time_point deadl
             const FrameReader::Status status = m_frames.Next(frame);
             if (status == FrameReader::Status::NeedMore) break;
             if (status == FrameReader::Status::Failed) return ReadOutcome::Failed;
-            if (wakeable) {
+            if (!byCaller) {
                 // The reader thread itself: everything in arrival order, here.
                 if (!HandleFrame(frame)) return ReadOutcome::Failed;
                 continue;
@@ -304,12 +287,9 @@ void ClientConnection::ReaderLoop() {
             continue;
         }
         m_readTurnTaken = true;
-        m_readerWaitsOnSocket = true;
         lock.unlock();
-        const ReadOutcome outcome = ReadSome(Clock::time_point::max(), true);
+        const ReadOutcome outcome = ReadSome(Clock::time_point::max(), false);
         lock.lock();
-        m_readerWaitsOnSocket = false;
-        m_readerWoken = false;
         m_readTurnTaken = false;
         m_changed.notify_all();
         if (outcome == ReadOutcome::Failed) break;

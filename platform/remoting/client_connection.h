@@ -9,9 +9,9 @@
 // takes the turn itself when it is free and reads until its reply has come (leader and followers):
 // a quick call then costs one sleep and one wake-up, as a plain socket round trip does, instead of
 // the reader thread's wake-up and a hand-over to the caller. The reader thread reads when no call
-// is under way; while calls come and go it stays away from the socket (a caller wakes it out of
-// its wait on the socket when it needs the turn) and takes it again a short while after the last
-// call, so an event that arrives when no call is made waits at most that long.
+// is under way; a call that finds it reading gets its reply handed over, after which the reader
+// thread stays away from the socket while calls come and go and takes it again a short while
+// after the last call, so an event that arrives when no call is made waits at most that long.
 //
 // Callbacks run on the reader thread in the order in which their frames arrive (a caller that reads
 // one passes it to the reader thread), and a reply is handed to its caller only after every frame
@@ -101,16 +101,15 @@ private:
         std::vector<std::uint8_t> outs;
     };
 
-    ClientConnection(UniqueFd fd, UniqueFd wakeFd, const ClientOptions& options);
+    ClientConnection(UniqueFd fd, const ClientOptions& options);
 
     result_t Handshake();
     void ReaderLoop();
-    // Reads what the socket has (waiting for it until the deadline, or until the reader thread is
-    // woken when `wakeable`) and handles or passes on the whole frames. Called with the read turn
-    // held and m_callsMutex not held. Read: something came; Woken; TimedOut; Failed: the connection
-    // is to be broken.
-    enum class ReadOutcome { Read, Woken, TimedOut, Failed };
-    ReadOutcome ReadSome(Clock::time_point deadline, bool wakeable);
+    // Reads what the socket has, waiting for it (a caller until the deadline), and handles the whole
+    // frames (the reader thread) or hands them on (a caller). Called with the read turn held and
+    // m_callsMutex not held. Read: something came; TimedOut; Failed: the connection is to be broken.
+    enum class ReadOutcome { Read, TimedOut, Failed };
+    ReadOutcome ReadSome(Clock::time_point deadline, bool byCaller);
     // Hands a reply to its caller; with m_callsMutex held. False for a reply nobody waits for or
     // one that does not decode.
     bool DeliverReply(Frame& frame);
@@ -124,7 +123,6 @@ private:
     void JoinReader();
 
     UniqueFd m_fd;
-    UniqueFd m_wakeFd;  // an eventfd that takes the reader thread out of its wait on the socket
     ClientOptions m_options;
     std::atomic<bool> m_broken{false};
     std::thread m_reader;
@@ -142,8 +140,6 @@ private:
     std::map<std::uint64_t, std::shared_ptr<PendingCall>> m_calls;
     // The rest under m_callsMutex as well.
     bool m_readTurnTaken = false;
-    bool m_readerWaitsOnSocket = false;  // the reader thread holds the turn, waiting for the socket
-    bool m_readerWoken = false;          // and has been woken through m_wakeFd
     int m_activeCalls = 0;
     Clock::time_point m_lastCallEnd{};
     // Frames a caller read that the reader thread handles, in order: callbacks, and the replies that

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "oxa/exception.h"
@@ -50,6 +52,28 @@ void CloseKeepingErrno(int fd) noexcept
     errno = saved;
 }
 
+// Puts the written pid on the disk. A busy disk can take tens of milliseconds over it, and nothing
+// waits for it (its outcome is not looked at): it runs on a short-lived thread of its own, on a
+// descriptor of its own, so that the start goes on at once. The copy shares the lock's open file,
+// whose lock Release drops explicitly, so the thread never keeps the lock held.
+void SyncInBackground(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        (void)::fdatasync(fd);
+        return;
+    }
+    try {
+        std::thread([copy] {
+            (void)::fdatasync(copy);
+            ::close(copy);
+        }).detach();
+    } catch (const std::system_error&) {
+        (void)::fdatasync(copy);
+        ::close(copy);
+    }
+}
+
 }  // namespace
 
 std::string GetErrorText(int error)
@@ -77,7 +101,7 @@ LockFile::LockFile(const std::string& lockPath, bool allowAlreadyLocked)
         Release();
         OXA_THROW_RESULT(oxa::errUnspecified, "Failed to write to " << path);
     }
-    (void)::fdatasync(fd);
+    SyncInBackground(fd);
 }
 
 void LockFile::Open(const std::string& lockPath, bool allowAlreadyLocked)

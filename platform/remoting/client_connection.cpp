@@ -1,5 +1,6 @@
 #include "platform/remoting/client_connection.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,10 +14,12 @@
 namespace oxa::remoting {
 
 namespace {
-// Bounds of the caller's wait awake for its reply (see Call).
-constexpr std::int64_t kSpinMinNs = 20000;
-constexpr std::int64_t kSpinMaxNs = 200000;
-}
+// How long after the last call the reader thread takes the socket again. While calls follow each
+// other closer than this, the callers read for themselves and the reader thread is not woken for
+// each of them; an event that arrives when no call is made waits at most this long.
+constexpr auto kReaderComesBackAfter = std::chrono::milliseconds(5);
+constexpr std::size_t kReadChunk = 64 * 1024;
+}  // namespace
 
 ClientOptions ClientOptions::FromEnvironment() {
     ClientOptions options;
@@ -29,7 +32,10 @@ ClientOptions ClientOptions::FromEnvironment() {
 }
 
 ClientConnection::ClientConnection(UniqueFd fd, const ClientOptions& options)
-    : m_fd(std::move(fd)), m_options(options) {}
+    : m_fd(std::move(fd)),
+      m_options(options),
+      m_frames(options.maxPayload),
+      m_readBuffer(kReadChunk) {}
 
 ClientConnection::~ClientConnection() {
     Close();
@@ -132,10 +138,14 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
         std::lock_guard<std::mutex> lock(m_callsMutex);
         requestId = m_nextRequestId++;
         m_calls.emplace(requestId, pending);
+        ++m_activeCalls;
     }
-    auto forget = [&]() {
-        std::lock_guard<std::mutex> lock(m_callsMutex);
+    // Leaves the call. The reader thread is not woken for it: it comes back to the socket by itself
+    // a while after the last call.
+    auto leave = [&](std::unique_lock<std::mutex>& lock) {
         m_calls.erase(requestId);
+        if (--m_activeCalls == 0) m_lastCallEnd = Clock::now();
+        lock.unlock();
     };
 
     wire::FrameHeader header;
@@ -145,7 +155,8 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
     header.requestId = requestId;
     const result_t written = WriteFrame(header, args, deadline);
     if (OXA_FAILED(written)) {
-        forget();
+        std::unique_lock<std::mutex> lock(m_callsMutex);
+        leave(lock);
         // Arguments too big for a frame were never sent; the connection goes on.
         if (written == errInvalidSize) return written;
         // A frame cut short leaves the stream out of step: the connection cannot be used again.
@@ -153,85 +164,152 @@ result_t ClientConnection::Call(std::uint32_t target, std::uint32_t operation,
         return written == errCallTimeout ? errCallTimeout : errConnectionLost;
     }
 
-    // Most answers come within a few tens of microseconds. Waiting that long awake (yielding to
-    // whatever else wants the processor) spares this thread a sleep and a wake-up after the
-    // reader's, which costs more processor time than the wait itself and makes the call slower.
-    // Waiting awake for a slow answer is waste, though: the caller stays awake only about twice as
-    // long as the connection's quick answers have recently taken.
-    const Clock::time_point sent = Clock::now();
-    const std::int64_t spinNs =
-        std::clamp<std::int64_t>(2 * m_quickReplyNs.load(std::memory_order_relaxed), kSpinMinNs, kSpinMaxNs);
-    const Clock::time_point spinUntil = sent + std::chrono::nanoseconds(spinNs);
-    while (!pending->arrived.load(std::memory_order_acquire) && Clock::now() < spinUntil) std::this_thread::yield();
     std::unique_lock<std::mutex> lock(m_callsMutex);
-    Clock::time_point waitUntil = deadline;
-    while (!pending->done.wait_until(lock, waitUntil, [&] { return pending->finished; })) {
-        // A reply still coming frame by frame is not late: the deadline counts from its last frame.
-        const Clock::time_point extended = pending->lastFrame + std::chrono::milliseconds(m_options.callTimeoutMs);
-        if (pending->lastFrame != Clock::time_point() && extended > Clock::now()) {
-            waitUntil = extended;
+    bool timedOut = false;
+    // A reply still coming frame by frame is not late: the deadline counts from its last frame.
+    auto currentDeadline = [&] {
+        if (pending->lastFrame == Clock::time_point()) return deadline;
+        return std::max(deadline, pending->lastFrame + std::chrono::milliseconds(m_options.callTimeoutMs));
+    };
+    while (!pending->finished) {
+        if (!m_readTurnTaken && !pending->replyQueued) {
+            // Nobody reads: this caller reads until its reply has come.
+            m_readTurnTaken = true;
+            const Clock::time_point readUntil = currentDeadline();
+            lock.unlock();
+            const ReadOutcome outcome = ReadSome(readUntil, true);
+            lock.lock();
+            m_readTurnTaken = false;
+            m_changed.notify_all();
+            if (outcome == ReadOutcome::Failed) {
+                lock.unlock();
+                Break();
+                lock.lock();
+            } else if (outcome == ReadOutcome::TimedOut && !pending->finished && Clock::now() >= currentDeadline()) {
+                timedOut = true;
+                break;
+            }
             continue;
         }
-        m_calls.erase(requestId);
-        lock.unlock();
+        // Another caller reads, or the reader thread, which hands the reply over and then keeps away
+        // from the socket while calls are made.
+        if (m_changed.wait_until(lock, currentDeadline()) == std::cv_status::timeout && !pending->finished &&
+            Clock::now() >= currentDeadline()) {
+            timedOut = true;
+            break;
+        }
+    }
+    if (timedOut) {
+        leave(lock);
         Break();
         return errCallTimeout;
     }
-    m_calls.erase(requestId);
-    lock.unlock();
-    // Answers slower than the longest wait awake say nothing about the quick ones.
-    const std::int64_t tookNs = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - sent).count();
-    if (tookNs < kSpinMaxNs) {
-        const std::int64_t quick = m_quickReplyNs.load(std::memory_order_relaxed);
-        m_quickReplyNs.store((3 * quick + tookNs) / 4, std::memory_order_relaxed);
-    }
+    leave(lock);
     outs = std::move(pending->outs);
     return pending->result;
 }
 
-void ClientConnection::ReaderLoop() {
-    FrameReader reader(m_options.maxPayload);
-    std::vector<std::uint8_t> buffer(64 * 1024);
-    Frame frame;
-    while (!m_broken.load()) {
-        const ssize_t n = ::recv(m_fd.Get(), buffer.data(), buffer.size(), 0);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
+ClientConnection::ReadOutcome ClientConnection::ReadSome(Clock::time_point deadline, bool byCaller) {
+    for (;;) {
+        if (m_broken.load()) return ReadOutcome::Failed;
+        // A caller waits for the socket until its deadline; after a full chunk more is most likely
+        // waiting and is read without waiting first. The reader thread simply blocks in recv.
+        const bool readAtOnce = m_lastChunkFull;
+        m_lastChunkFull = false;
+        if (byCaller && !readAtOnce) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return ReadOutcome::TimedOut;
+            pollfd polled{m_fd.Get(), POLLIN, 0};
+            const int ready = ::poll(&polled, 1, left > 1000000 ? 1000000 : static_cast<int>(left) + 1);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return ReadOutcome::Failed;
+            }
+            if (ready == 0) continue;  // the deadline is looked at again above
         }
-        reader.Feed(buffer.data(), static_cast<std::size_t>(n));
-        bool ok = true;
+        const ssize_t n =
+            ::recv(m_fd.Get(), m_readBuffer.data(), m_readBuffer.size(), byCaller ? MSG_DONTWAIT : 0);
+        if (n == 0) return ReadOutcome::Failed;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            return ReadOutcome::Failed;
+        }
+        m_lastChunkFull = static_cast<std::size_t>(n) == m_readBuffer.size();
+        m_frames.Feed(m_readBuffer.data(), static_cast<std::size_t>(n));
+        Frame frame;
         for (;;) {
-            const FrameReader::Status status = reader.Next(frame);
+            const FrameReader::Status status = m_frames.Next(frame);
             if (status == FrameReader::Status::NeedMore) break;
-            if (status == FrameReader::Status::Failed || !HandleFrame(frame)) {
-                ok = false;
-                break;
+            if (status == FrameReader::Status::Failed) return ReadOutcome::Failed;
+            if (!byCaller) {
+                // The reader thread itself: everything in arrival order, here.
+                if (!HandleFrame(frame)) return ReadOutcome::Failed;
+                continue;
+            }
+            std::lock_guard<std::mutex> lock(m_callsMutex);
+            const bool replyNow =
+                frame.header.kind == wire::FrameKind::Reply && m_forReader.empty() && !m_readerHandling;
+            if (replyNow) {
+                if (!DeliverReply(frame)) return ReadOutcome::Failed;
+                m_changed.notify_all();
+            } else {
+                // A callback, or a reply behind one: the reader thread handles them in order.
+                // Only a reply's last frame ends the caller's reading: while more is to come, the
+                // caller goes on reading, since the reader thread keeps away from the socket
+                // while calls are under way.
+                if (frame.header.kind == wire::FrameKind::Reply && (frame.header.flags & wire::kFlagMore) == 0) {
+                    const auto it = m_calls.find(frame.header.requestId);
+                    if (it != m_calls.end()) it->second->replyQueued = true;
+                }
+                m_forReader.push_back(std::move(frame));
+                frame = Frame();
+                m_readerWake.notify_one();
             }
         }
-        if (!ok) break;
+        return ReadOutcome::Read;
     }
+}
+
+void ClientConnection::ReaderLoop() {
+    std::unique_lock<std::mutex> lock(m_callsMutex);
+    while (!m_broken.load()) {
+        if (!m_forReader.empty()) {
+            Frame frame = std::move(m_forReader.front());
+            m_forReader.pop_front();
+            m_readerHandling = true;
+            lock.unlock();
+            const bool ok = HandleFrame(frame);
+            lock.lock();
+            m_readerHandling = false;
+            if (!ok) break;
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        if (m_readTurnTaken || m_activeCalls > 0) {
+            // Calls are under way: they read for themselves. Looked at again after a while, since
+            // the last call does not wake this thread when it ends.
+            m_readerWake.wait_until(lock, now + kReaderComesBackAfter);
+            continue;
+        }
+        if (now < m_lastCallEnd + kReaderComesBackAfter) {
+            // Calls have just been: more may follow.
+            m_readerWake.wait_until(lock, m_lastCallEnd + kReaderComesBackAfter);
+            continue;
+        }
+        m_readTurnTaken = true;
+        lock.unlock();
+        const ReadOutcome outcome = ReadSome(Clock::time_point::max(), false);
+        lock.lock();
+        m_readTurnTaken = false;
+        m_changed.notify_all();
+        if (outcome == ReadOutcome::Failed) break;
+    }
+    lock.unlock();
     Break();
 }
 
-bool ClientConnection::HandleFrame(Frame& frame) {
-    switch (frame.header.kind) {
-        case wire::FrameKind::Reply:
-            return HandleReply(frame);
-        case wire::FrameKind::Callback:
-            // Only replies continue over several frames.
-            if ((frame.header.flags & wire::kFlagMore) != 0) return false;
-            return HandleCallback(frame);
-        default:
-            // Hello comes only once, and calls go only from client to service.
-            return false;
-    }
-}
-
-bool ClientConnection::HandleReply(Frame& frame) {
+bool ClientConnection::DeliverReply(Frame& frame) {
     const bool more = (frame.header.flags & wire::kFlagMore) != 0;
-    std::lock_guard<std::mutex> lock(m_callsMutex);
     auto it = m_calls.find(frame.header.requestId);
     // A reply nobody waits for any more belongs to a call that timed out: the connection is
     // already being closed, and an unknown id is never a valid reply.
@@ -264,9 +342,25 @@ bool ClientConnection::HandleReply(Frame& frame) {
         std::vector<std::uint8_t>().swap(pending.partial);
     }
     pending.finished = true;
-    pending.arrived.store(true, std::memory_order_release);
-    pending.done.notify_one();
     return true;
+}
+
+bool ClientConnection::HandleFrame(Frame& frame) {
+    switch (frame.header.kind) {
+        case wire::FrameKind::Reply: {
+            std::lock_guard<std::mutex> lock(m_callsMutex);
+            if (!DeliverReply(frame)) return false;
+            m_changed.notify_all();
+            return true;
+        }
+        case wire::FrameKind::Callback:
+            // Only replies continue over several frames.
+            if ((frame.header.flags & wire::kFlagMore) != 0) return false;
+            return HandleCallback(frame);
+        default:
+            // Hello comes only once, and calls go only from client to service.
+            return false;
+    }
 }
 
 bool ClientConnection::HandleCallback(Frame& frame) {
@@ -304,8 +398,10 @@ void ClientConnection::Break() {
         if (entry.second->finished) continue;
         entry.second->result = errConnectionLost;
         entry.second->finished = true;
-        entry.second->done.notify_one();
     }
+    m_forReader.clear();
+    m_changed.notify_all();
+    m_readerWake.notify_all();
 }
 
 void ClientConnection::Close() {
@@ -327,6 +423,16 @@ void ClientConnection::Close() {
 
 void ClientConnection::JoinReader() {
     if (m_reader.joinable() && std::this_thread::get_id() != m_reader.get_id()) m_reader.join();
+}
+
+bool ClientConnection::IsKnownServed(std::uint32_t iid) const {
+    std::lock_guard<std::mutex> lock(m_servedMutex);
+    return std::find(m_served.begin(), m_served.end(), iid) != m_served.end();
+}
+
+void ClientConnection::NoteServed(std::uint32_t iid) {
+    std::lock_guard<std::mutex> lock(m_servedMutex);
+    if (std::find(m_served.begin(), m_served.end(), iid) == m_served.end()) m_served.push_back(iid);
 }
 
 std::uint32_t ClientConnection::RegisterReceiver(vul::IRemoteEventsReceiver* receiver, bool& isNew) {

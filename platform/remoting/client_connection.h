@@ -5,15 +5,24 @@
 // hold a std::shared_ptr to it, so any of them may outlive the others. Once the connection is closed
 // or broken every call fails at once with a result code; nothing touches freed memory.
 //
-// Callbacks run on the reader thread in the order in which their frames arrive, and a reply is
-// handed to its caller only after every frame that came before it has been handled. Since the
-// service sends every event for a receiver before it answers that receiver's Unsubscribe, no
-// callback runs after Unsubscribe returns.
+// One thread at a time reads the socket (it holds the read turn). A caller waiting for its reply
+// takes the turn itself when it is free and reads until its reply has come (leader and followers):
+// a quick call then costs one sleep and one wake-up, as a plain socket round trip does, instead of
+// the reader thread's wake-up and a hand-over to the caller. The reader thread reads when no call
+// is under way; a call that finds it reading gets its reply handed over, after which the reader
+// thread stays away from the socket while calls come and go and takes it again a short while
+// after the last call, so an event that arrives when no call is made waits at most that long.
+//
+// Callbacks run on the reader thread in the order in which their frames arrive (a caller that reads
+// one passes it to the reader thread), and a reply is handed to its caller only after every frame
+// that came before it has been handled. Since the service sends every event for a receiver before
+// it answers that receiver's Unsubscribe, no callback runs after Unsubscribe returns.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -82,11 +91,16 @@ public:
 
     const ClientOptions& Options() const noexcept { return m_options; }
 
+    // The interfaces the service has said it serves on this connection, so that a look-up asks it
+    // once per connection and not at every GetInterface (a round trip each). A connection that is
+    // renewed starts with none.
+    bool IsKnownServed(std::uint32_t iid) const;
+    void NoteServed(std::uint32_t iid);
+
 private:
     struct PendingCall {
-        std::condition_variable done;
-        bool finished = false;                 // under m_callsMutex
-        std::atomic<bool> arrived{false};      // the same, for the caller's short spin
+        bool finished = false;     // under m_callsMutex, as is
+        bool replyQueued = false;  // the reply has come and waits in m_forReader behind a callback
         result_t result = errConnectionLost;
         std::vector<std::uint8_t> outs;
         // A reply in several frames, as far as it has come (under m_callsMutex).
@@ -99,10 +113,17 @@ private:
 
     result_t Handshake();
     void ReaderLoop();
-    // Handles one frame; false ends the connection.
+    // Reads what the socket has, waiting for it (a caller until the deadline), and handles the whole
+    // frames (the reader thread) or hands them on (a caller). Called with the read turn held and
+    // m_callsMutex not held. Read: something came; TimedOut; Failed: the connection is to be broken.
+    enum class ReadOutcome { Read, TimedOut, Failed };
+    ReadOutcome ReadSome(Clock::time_point deadline, bool byCaller);
+    // Hands a reply to its caller; with m_callsMutex held. False for a reply nobody waits for or
+    // one that does not decode.
+    bool DeliverReply(Frame& frame);
+    // Handles one frame on the reader thread; false ends the connection.
     bool HandleFrame(Frame& frame);
     bool HandleCallback(Frame& frame);
-    bool HandleReply(Frame& frame);
     result_t WriteFrame(const wire::FrameHeader& header, const std::vector<std::uint8_t>& payload,
                         Clock::time_point deadline);
     // Marks the connection broken and wakes everything that waits on it.
@@ -117,18 +138,32 @@ private:
 
     std::mutex m_writeMutex;
 
-    // How long the connection's quick answers have recently taken (a running average), which bounds
-    // how long a caller waits awake.
-    std::atomic<std::int64_t> m_quickReplyNs{50000};
+    // Touched only by the holder of the read turn.
+    FrameReader m_frames;
+    std::vector<std::uint8_t> m_readBuffer;
+    bool m_lastChunkFull = false;
 
     std::mutex m_callsMutex;
     std::uint64_t m_nextRequestId = 1;
     std::map<std::uint64_t, std::shared_ptr<PendingCall>> m_calls;
+    // The rest under m_callsMutex as well.
+    bool m_readTurnTaken = false;
+    int m_activeCalls = 0;
+    Clock::time_point m_lastCallEnd{};
+    // Frames a caller read that the reader thread handles, in order: callbacks, and the replies that
+    // came after one of them.
+    std::deque<Frame> m_forReader;
+    bool m_readerHandling = false;         // the reader thread is handling frames taken from m_forReader
+    std::condition_variable m_changed;     // a reply handed over, the read turn given back, broken
+    std::condition_variable m_readerWake;  // frames for the reader, broken
 
     mutable std::mutex m_receiversMutex;
     std::uint32_t m_nextHandle = 1;
     std::map<std::uint32_t, objptr_t<vul::IRemoteEventsReceiver>> m_receivers;
     std::map<vul::IRemoteEventsReceiver*, std::uint32_t> m_handles;
+
+    mutable std::mutex m_servedMutex;
+    std::vector<std::uint32_t> m_served;
 
     std::mutex m_closeMutex;
     bool m_closed = false;

@@ -12,6 +12,10 @@ result_t RemoteLocator::GetInterface(iid_t iid, std::uint32_t /*provider*/, void
     *out = nullptr;
     const RemoteInterface* row = FindRemoteInterface(iid);
     if (!row) return errInterfaceNotSupported;
+    if (!m_connection->IsOpen()) return errConnectionLost;
+    // The service's yes holds for the whole connection (it keeps the object for it); a no may not,
+    // so only the yes is kept.
+    if (m_connection->IsKnownServed(iid)) return row->makeProxy(m_connection, out);
     Writer args;
     args.U32(iid);
     std::vector<std::uint8_t> outs;
@@ -21,6 +25,7 @@ result_t RemoteLocator::GetInterface(iid_t iid, std::uint32_t /*provider*/, void
         m_connection->MarkBroken();
         return errBadData;
     }
+    m_connection->NoteServed(iid);
     return row->makeProxy(m_connection, out);
 }
 

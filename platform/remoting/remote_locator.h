@@ -1,5 +1,6 @@
-// The service's locator as the client sees it: each GetInterface asks the service once whether it
-// serves the id, then builds a local proxy that shares the connection.
+// The service's locator as the client sees it: GetInterface asks the service whether it serves the
+// id, the first time on each connection (the connection keeps the yes answers; every locator of the
+// connection shares them), then builds a local proxy that shares the connection.
 #pragma once
 
 #include <memory>

@@ -232,9 +232,9 @@ Json::Value QueryFilterToJson(const vul::QueryFilter& filter) {
             entry["relation"] = Utf16ToUtf8(condition.relation);
             entry["value"] = VariantToJson(condition.value);
             entry["logic"] = Utf16ToUtf8(condition.logic);
-            conditions.append(entry);
+            conditions.append(std::move(entry));
         }
-        out["conditions"] = conditions;
+        out["conditions"] = std::move(conditions);
     } else {
         out["conditionCount"] = static_cast<Json::UInt64>(filter.conditions.size());
     }

@@ -74,7 +74,7 @@ result_t SessionEventStorer::QueryEncoded(const vul::QueryFilter& query, oxa::re
 
 void SessionEventStorer::JournalQuery(const vul::QueryFilter& query, result_t result, const std::string& error,
                                       std::uint64_t count, std::int64_t firstId, std::int64_t lastId) {
-    const Json::Value args = QueryFilterToJson(query);
+    Json::Value args = QueryFilterToJson(query);
     Json::Value outs(Json::objectValue);
     if (OXA_SUCCEEDED(result)) {
         outs["count"] = static_cast<Json::UInt64>(count);
@@ -85,7 +85,7 @@ void SessionEventStorer::JournalQuery(const vul::QueryFilter& query, result_t re
     } else {
         outs["error"] = error;
     }
-    m_world.Journal(m_peer, "IEventStorer.Query", args, result, outs);
+    m_world.Journal(m_peer, "IEventStorer.Query", std::move(args), result, std::move(outs));
 }
 
 bool ParseEventsWorld(const Json::Value& json, EventsWorld& events, std::string& error) {

@@ -19,6 +19,7 @@ constexpr result_t kRefused = OXA_RESULT(0x80000046u);
 constexpr result_t kFailed = OXA_RESULT(0x8000004Bu);
 // Statements kept prepared; the reports use a handful of shapes.
 constexpr std::size_t kStatementsKept = 64;
+constexpr std::size_t kFirstIdsKept = 256;
 
 constexpr char kSchema[] =
     "CREATE TABLE events("
@@ -240,12 +241,18 @@ void EventStore::Clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string ignored;
     if (m_db) Exec("DELETE FROM events", ignored);
+    m_firstIds.clear();
     m_lastId = 0;
     m_lastDate = 0;
     m_datesAscend = true;
 }
 
 bool EventStore::FirstIdFrom(std::int64_t date, bool inclusive, std::int64_t& id, std::string& error) {
+    const auto known = m_firstIds.find({date, inclusive});
+    if (known != m_firstIds.end()) {
+        id = known->second;
+        return true;
+    }
     sqlite3_stmt* statement = Prepared(inclusive ? "SELECT id FROM events WHERE date >= ? ORDER BY date, id LIMIT 1"
                                                  : "SELECT id FROM events WHERE date > ? ORDER BY date, id LIMIT 1",
                                        error);
@@ -255,9 +262,12 @@ bool EventStore::FirstIdFrom(std::int64_t date, bool inclusive, std::int64_t& id
     const int step = sqlite3_step(statement);
     if (step == SQLITE_ROW) {
         id = sqlite3_column_int64(statement, 0);
+        if (m_firstIds.size() >= kFirstIdsKept) m_firstIds.clear();
+        m_firstIds.emplace(std::make_pair(date, inclusive), id);
         return true;
     }
     if (step == SQLITE_DONE) {
+        // Not kept: the next event stored may be the first one.
         id = m_lastId + 1;  // no such event: the range ends after the last one
         return true;
     }

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <json/value.h>
@@ -100,6 +102,10 @@ private:
     std::int64_t m_lastId = 0;
     std::int64_t m_lastDate = 0;
     bool m_datesAscend = true;
+    // The first id at or after a date, as FirstIdFrom found it in the table, by (date, inclusive).
+    // While dates ascend, storing only appends events after every one there is, so an id found
+    // stays the answer until the storage is cleared.
+    std::map<std::pair<std::int64_t, bool>, std::int64_t> m_firstIds;
 };
 
 }  // namespace mivo::standin

@@ -402,15 +402,15 @@ std::optional<std::uint32_t> World::RoleOverride(std::uint32_t uid) const {
     return m_role;
 }
 
-void World::Journal(const oxa::remoting::PeerCredentials& peer, const std::string& call, const Json::Value& args,
-                    result_t result, const Json::Value& outs) {
+void World::Journal(const oxa::remoting::PeerCredentials& peer, const std::string& call, Json::Value args,
+                    result_t result, Json::Value outs) {
     Json::Value entry(Json::objectValue);
     entry["uid"] = static_cast<Json::UInt>(peer.uid);
     entry["pid"] = static_cast<Json::Int>(peer.pid);
     entry["call"] = call;
-    entry["args"] = args;
+    entry["args"] = std::move(args);
     entry["result"] = HexCode(static_cast<std::uint32_t>(result));
-    entry["outs"] = outs;
+    entry["outs"] = std::move(outs);
     std::lock_guard<std::mutex> lock(m_mutex);
     entry["seq"] = Json::UInt64(++m_sequence);
     if (!m_journalFile.empty()) {

@@ -94,8 +94,8 @@ public:
                             const vul::SetAppSettingsOptions& options, oxa::types::vector_t<vul::TrMessage>& messages);
 
     // One decoded call: appended to the journal file (when given) and kept for the control channel.
-    void Journal(const oxa::remoting::PeerCredentials& peer, const std::string& call, const Json::Value& args,
-                 result_t result, const Json::Value& outs = Json::Value(Json::objectValue));
+    void Journal(const oxa::remoting::PeerCredentials& peer, const std::string& call, Json::Value args,
+                 result_t result, Json::Value outs = Json::Value(Json::objectValue));
     Json::Value JournalEntries() const;
     void ClearJournal();
 

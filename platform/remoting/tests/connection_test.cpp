@@ -97,9 +97,10 @@ public:
 
 class FakeSession final : public CountedObject<IServiceLocator> {
 public:
-    FakeSession(FakeInfo* info, FakeSubscriber* subscriber, FakeBackup* backup)
-        : m_info(info), m_subscriber(subscriber), m_backup(backup) {}
+    FakeSession(FakeInfo* info, FakeSubscriber* subscriber, FakeBackup* backup, std::atomic<int>* lookups)
+        : m_info(info), m_subscriber(subscriber), m_backup(backup), m_lookups(lookups) {}
     result_t GetInterface(iid_t iid, std::uint32_t, void** out) override {
+        ++*m_lookups;
         if (iid == vul::iidProductInfoProvider) return m_info->QueryInterface(iid, out);
         if (iid == vul::iidEventSubscriber) return m_subscriber->QueryInterface(iid, out);
         if (iid == vul::iidVultBackupManager) return m_backup->QueryInterface(iid, out);
@@ -111,6 +112,7 @@ private:
     objptr_t<FakeInfo> m_info;
     objptr_t<FakeSubscriber> m_subscriber;
     objptr_t<FakeBackup> m_backup;
+    std::atomic<int>* m_lookups;
 };
 
 class Sessions final : public ISessionFactory {
@@ -124,7 +126,7 @@ public:
         lastPeer = peer;
         if (refuse) return nullptr;
         objptr_t<IServiceLocator> session;
-        session.Attach(new FakeSession(info.get(), subscriber.get(), backup.get()));
+        session.Attach(new FakeSession(info.get(), subscriber.get(), backup.get(), &lookups));
         return session;
     }
     objptr_t<FakeInfo> info;
@@ -132,6 +134,7 @@ public:
     objptr_t<FakeBackup> backup;
     PeerCredentials lastPeer;
     std::atomic<bool> refuse{false};
+    std::atomic<int> lookups{0};  // the sessions' GetInterface calls
 };
 
 class Receiver final : public CountedObject<vul::IRemoteEventsReceiver> {
@@ -271,6 +274,67 @@ TEST_F(ConnectionTest, CallbacksRunInOrderAndMayNotCallBack) {
     rpc->Close();
 }
 
+// Callers read their own replies while they wait; the events that arrive in between still run on
+// the reader thread, in order and before the reply that came after them, and an event that comes
+// when no call is being made is still delivered.
+TEST_F(ConnectionTest, CallsFromManyThreadsWhileEventsArrive) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    objptr_t<vul::IProductInfoProvider> info;
+    objptr_t<vul::IEventSubscriber> subscriber;
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), subscriber), 0);
+    objptr_t<Receiver> receiver;
+    receiver.Attach(new Receiver);
+    std::optional<types::string16_t> errorText;
+    ASSERT_EQ(subscriber->Subscribe(receiver.get(), vul::EventFilter(), errorText), 0);
+    objptr_t<vul::IRemoteEventsReceiver> proxy;
+    {
+        std::lock_guard<std::mutex> lock(sessions.subscriber->mutex);
+        proxy = sessions.subscriber->receivers.at(0);
+    }
+
+    constexpr int kThreads = 4, kCallsEach = 300, kEvents = 500;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < kThreads; ++t)
+        callers.emplace_back([&] {
+            for (int i = 0; i < kCallsEach; ++i) {
+                std::uint32_t role = 0;
+                if (info->GetCurrentUserRole(role) != 0 || role != 5u) ++wrong;
+            }
+        });
+    std::thread emitter([&] {
+        for (int i = 0; i < kEvents; ++i) {
+            vul::Event event;
+            event.id = i;
+            if (proxy->OnMessageReceive(event) != 0) ++wrong;
+        }
+    });
+    for (auto& caller : callers) caller.join();
+    emitter.join();
+    EXPECT_EQ(wrong.load(), 0);
+
+    // An event while nobody calls: the reader thread takes the socket back by itself.
+    vul::Event late;
+    late.id = kEvents;
+    ASSERT_EQ(proxy->OnMessageReceive(late), 0);
+    for (int i = 0; i < 1000; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(receiver->mutex);
+            if (receiver->ids.size() == kEvents + 1u) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+    std::lock_guard<std::mutex> lock(receiver->mutex);
+    ASSERT_EQ(receiver->ids.size(), kEvents + 1u);
+    for (int i = 0; i <= kEvents; ++i) EXPECT_EQ(receiver->ids[i], i);
+    std::uint32_t role = 0;
+    EXPECT_EQ(info->GetCurrentUserRole(role), 0);
+    rpc->Close();
+}
+
 TEST_F(ConnectionTest, ServiceSideProxyFailsOnceTheClientIsGone) {
     objptr_t<vul::IRemoteEventsReceiver> kept;
     {
@@ -380,6 +444,43 @@ TEST_F(ConnectionTest, OnlyTheTablesInterfacesCross) {
     EXPECT_EQ(connection->Call(vul::iidProductInfoProvider, 3, {}, outs), 0);
     connection->Close();
     rpc->Close();
+}
+
+// The service is asked once per connection whether it serves an interface: a yes holds for every
+// locator of that connection, a no is asked again, and a renewed connection asks afresh.
+TEST_F(ConnectionTest, LookUpsAskTheServiceOncePerConnection) {
+    objptr_t<IRemoteRpc> rpc;
+    auto locator = Locator(rpc);
+    objptr_t<vul::IProductInfoProvider> info;
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    info.reset();
+    ASSERT_EQ(GetInterfaceFrom(locator.get(), info), 0);
+    objptr_t<IServiceLocator> second;
+    ASSERT_EQ(rpc->GetServiceLocator(second.TypedRef()), 0);
+    info.reset();
+    ASSERT_EQ(GetInterfaceFrom(second.get(), info), 0);
+    std::uint32_t role = 0;
+    EXPECT_EQ(info->GetCurrentUserRole(role), 0);
+    EXPECT_EQ(role, 5u);
+    EXPECT_EQ(sessions.lookups.load(), 1);
+
+    void* raw = nullptr;
+    EXPECT_EQ(locator->GetInterface(vul::iidAppInfoProvider, 0, &raw), errNotFound);
+    EXPECT_EQ(locator->GetInterface(vul::iidAppInfoProvider, 0, &raw), errNotFound);
+    EXPECT_EQ(sessions.lookups.load(), 3);
+
+    objptr_t<IRemoteRpc> renewed;
+    auto again = Locator(renewed);
+    info.reset();
+    ASSERT_EQ(GetInterfaceFrom(again.get(), info), 0);
+    EXPECT_EQ(sessions.lookups.load(), 4);
+
+    // A known interface of a closed connection fails like any call on it.
+    rpc->Close();
+    info.reset();
+    EXPECT_EQ(GetInterfaceFrom(locator.get(), info), errConnectionLost);
+    EXPECT_FALSE(info);
+    renewed->Close();
 }
 
 // Calls that may wait for a callback's answer must not run on the connection's reader.

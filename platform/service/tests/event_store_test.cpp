@@ -191,6 +191,32 @@ TEST_F(EventStoreTest, OrderLimitAndOffset) {
     EXPECT_EQ(Run(relations), (std::vector<std::int64_t>{5, 3}));
 }
 
+// A date range is answered through the ids of its bounds, which the store keeps once found: events
+// stored later, at the bound's date or after it, and a cleared storage still give the right answer.
+TEST_F(EventStoreTest, DateRangesFollowWhatIsStoredAfterThem) {
+    Put(MakeEvent(1, nullptr, 0, 100));  // 1
+    Put(MakeEvent(1, nullptr, 0, 200));  // 2
+    auto from = [](std::int64_t date, const char16_t* relation = u">=") {
+        vul::QueryFilter query = Newest();
+        query.conditions.push_back(Condition(u"Date", relation, date));
+        return query;
+    };
+    EXPECT_EQ(Run(from(200)), (std::vector<std::int64_t>{2}));
+    EXPECT_TRUE(Run(from(300)).empty());
+    EXPECT_EQ(Run(from(200, u"==")), (std::vector<std::int64_t>{2}));
+    Put(MakeEvent(1, nullptr, 0, 200));  // 3
+    Put(MakeEvent(1, nullptr, 0, 300));  // 4
+    EXPECT_EQ(Run(from(200)), (std::vector<std::int64_t>{4, 3, 2}));
+    EXPECT_EQ(Run(from(300)), (std::vector<std::int64_t>{4}));
+    EXPECT_EQ(Run(from(200, u"==")), (std::vector<std::int64_t>{3, 2}));
+    EXPECT_EQ(Run(from(200, u"<")), (std::vector<std::int64_t>{1}));
+    store.Clear();
+    Put(MakeEvent(1, nullptr, 0, 250));  // 1 again
+    Put(MakeEvent(1, nullptr, 0, 300));  // 2 again
+    EXPECT_EQ(Run(from(200)), (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(Run(from(300, u"<")), (std::vector<std::int64_t>{1}));
+}
+
 struct Hostile {
     const char* name;
     std::function<void(vul::QueryFilter&)> make;

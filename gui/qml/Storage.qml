@@ -57,6 +57,8 @@ Page {
         objectName: "storageList"
         anchors.fill: parent
         visible: backupModel.backupSize > 0
+        // Rows scrolled out of the list would otherwise be drawn over the page and window headers.
+        clip: true
         spacing: 0
         model: backupModel
         headerPositioning: ListView.OverlayHeader

@@ -76,7 +76,24 @@ ApplicationWindow {
         }
         expectedHeight = page.desirableWindowHeight !== undefined ? page.desirableWindowHeight : CP.mainWindowHeight
         expectedWidth = page.desirableWindowWidth !== undefined ? page.desirableWindowWidth : CP.mainWindowWidth
+        keepExpectedSize()
     }
+
+    // The window has the size its page wants. The size hints only ask the window manager for it:
+    // a resize from outside (no window manager, or one that ignores them) or a write to the size
+    // leaves it otherwise, and as the expected size may not change with the next page, nothing
+    // would put it back. A page change puts it back, and so does any resize on a page that may
+    // not be resized.
+    function keepExpectedSize() {
+        if (isFullScreen)
+            return
+        if (width !== maximumWidth)
+            width = Qt.binding(function() { return maximumWidth })
+        if (height !== maximumHeight)
+            height = Qt.binding(function() { return maximumHeight })
+    }
+    onWidthChanged: if (!canResize) keepExpectedSize()
+    onHeightChanged: if (!canResize) keepExpectedSize()
 
     Component.onCompleted: CF.setAppWindow(window)
 

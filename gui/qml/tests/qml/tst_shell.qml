@@ -394,6 +394,28 @@ TestCase {
         tryCompare(window, "height", 540)
     }
 
+    // The size left by a resize on a resizable page goes with the page; on a page that may not be
+    // resized, a resize is undone at once.
+    function test_page_change_restores_the_expected_size() {
+        load(true, 1)
+        stack.push("ResizablePage")
+        tryCompare(window, "width", 900)
+        tryCompare(window, "height", 600)
+        window.width = 960
+        window.height = 790
+        compare(window.width, 960)
+        stack.pop()
+        compare(window.expectedWidth, 735)
+        tryCompare(window, "width", 735)
+        tryCompare(window, "height", 540)
+
+        window.width = 900
+        window.height = 700
+        tryCompare(window, "width", 735)
+        tryCompare(window, "height", 540)
+        compare(window.maximumWidth, 735)
+    }
+
     // --- title bar ------------------------------------------------------------------------------
 
     function test_title_bar_actions() {

@@ -18,6 +18,9 @@ Item {
     }
 
     Component { id: pageComponent; Storage { width: root.width; height: root.height } }
+    // The page below a band of the window, as the shell shows it below its title bar.
+    Rectangle { id: band; width: root.width; height: 100; color: "#202020" }
+    Component { id: lowPageComponent; Storage { y: band.height; width: root.width; height: root.height - band.height } }
 
     function object(id, marked, error) {
         return { objectId: id, detectName: "<b>EICAR</b> " + id, errorInfo: error || "", toRemove: marked === true,
@@ -32,9 +35,9 @@ Item {
         property var page: null
         property var model: null
 
-        function load(role, rows) {
+        function load(role, rows, component) {
             serviceConnection.reset(true, role)
-            page = createTemporaryObject(pageComponent, root)
+            page = createTemporaryObject(component || pageComponent, root)
             verify(page)
             model = findChild(page, "backupModel")
             verify(model)
@@ -159,6 +162,22 @@ Item {
             compare(findChild(rowItem(0), "detailLabel").textFormat, Text.PlainText)
             compare(findChild(rowItem(0), "detailLabel").text, "storage-Path:/home/<i>alice</i>/1")
             verify(error.y < findChild(rowItem(1), "detailLabel").y)
+        }
+
+        // Rows scrolled up out of the list must not be drawn above it, over the page and window
+        // headers (this runner cannot grab what is drawn: the list is asked whether it clips). The
+        // row scrolled out lies above the list's top.
+        function test_scrolled_rows_stay_in_the_list() {
+            var rows = []
+            for (var i = 1; i <= 10; ++i)
+                rows.push(object(i))
+            load(1, rows, lowPageComponent)
+            list().positionViewAtEnd()
+            waitForRendering(page)
+            var first = list().itemAtIndex(0)
+            if (first)
+                verify(first.mapToItem(root, 0, 0).y < band.height)
+            verify(list().clip, "rows scrolled out of the list are drawn outside it")
         }
     }
 }

@@ -14,9 +14,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2e_support import (OUT, SERVICE_JOURNAL, Program, Xvfb, image_facts, program_environment,  # noqa: E402
-                         read_json_lines, service_control, subscribed_receivers, wait_until)
-from screen_pixels import Capture, click, windows_of  # noqa: E402
+from e2e_support import (OUT, Program, Xvfb, image_facts, program_environment, service_control,  # noqa: E402
+                         subscribed_receivers, wait_until)
+from screen_pixels import PageTest, click, windows_of  # noqa: E402
 
 # The main window stands at the top left of the screen without a window manager (735 x 540, title
 # bar 32, the home page's buttons 64 above the bottom); the storage page's list header lies below
@@ -31,24 +31,10 @@ FILLED = (0x00, 0x6D, 0x5C)
 DEMO_OBJECTS = [1, 2, 3, 4, 5, 6]
 
 
-class StorageTest(unittest.TestCase):
-
-    def setUp(self):
-        self.program = None
-
-    def tearDown(self):
-        if self.program:
-            self.program.kill()
-
-    def capture(self, screen, name):
-        """A screenshot that is not a blank image, read back."""
-        path = screen.screenshot(os.path.join(OUT, f"{name}.png"))
-        self.assertGreater(image_facts(path)[2], 16, f"{name}: the capture is a blank image")
-        return Capture(path)
+class StorageTest(PageTest):
 
     def calls(self, call):
-        return [entry for entry in read_json_lines(SERVICE_JOURNAL)
-                if entry.get("pid") == self.program.pid and entry.get("call") == call]
+        return self.journal_after(0, call)
 
     def remove_offered(self, screen, name):
         boxes = self.capture(screen, name).filled_rectangles(FILLED, REMOVE_BUTTON_AREA, 80)
@@ -77,14 +63,7 @@ class StorageTest(unittest.TestCase):
                 return False
             wait_until(opened, "the storage page's model after a click on the storage button", alive=self.program)
             # The page slides in: it is where a click finds it once two captures are the same.
-            previous = [None]
-
-            def still():
-                current = self.capture(screen, "storage").rgb
-                same = current == previous[0]
-                previous[0] = current
-                return same
-            wait_until(still, "the storage page at rest", alive=self.program)
+            self.wait_steady(lambda: self.capture(screen, "storage").rgb, "the storage page at rest")
 
             # Nothing marked yet: remove is not offered. The group box marks every object.
             def marked():

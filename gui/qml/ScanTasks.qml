@@ -28,6 +28,8 @@ Page {
         id: taskList
         objectName: "taskList"
         anchors.fill: parent
+        // Rows scrolled up stay below the page's header and the window's title bar.
+        clip: true
         spacing: 0
         model: taskModel
         delegate: TaskDelegate { taskListModel: taskModel }

@@ -115,8 +115,11 @@ Item {
                           && taskRow.canStart(taskRow.state_, true))
                          || taskRow.isUpdateTask
                 onClicked: taskRow.toggle()
-                // The arrow follows the row, also after the expander flipped it itself.
+                // The arrow follows the row. The expander flips its own arrow after it has told of
+                // the click, which would leave the arrow the other way round than the row: it is set
+                // back to the row's.
                 Binding on expanded { value: taskRow.expanded }
+                onExpandedChanged: if (expanded !== taskRow.expanded) expanded = taskRow.expanded
             }
         }
 

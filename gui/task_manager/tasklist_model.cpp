@@ -520,12 +520,23 @@ result_t TaskListModel::OnEvent(const vul::Event& event) {
   return 1;
 }
 
-bool TaskListModel::IsTaskByType(const vul::Event& event) const {
-  OXA_TRACE_INFO(GetTracer(), "IsTaskByType");
+namespace {
+
+// The event's task type; none when it has no TaskType text.
+std::optional<oxa::types::string16_t> EventTaskType(const vul::Event& event) {
   oxa::types::variant_t data;
   const result_t found = event.GetAdditionalData(AdditionalName::TaskType, data);
   const auto* type = data.get_if<oxa::types::string16_t>();
-  if (OXA_FAILED(found) || !type) {
+  if (OXA_FAILED(found) || !type) return std::nullopt;
+  return *type;
+}
+
+}  // namespace
+
+bool TaskListModel::IsTaskByType(const vul::Event& event) const {
+  OXA_TRACE_INFO(GetTracer(), "IsTaskByType");
+  const std::optional<oxa::types::string16_t> type = EventTaskType(event);
+  if (!type) {
     OXA_TRACE_FAILED_RESULT(GetTracer(), oxa::errUnspecified,
                             "event.GetAdditionalData( types::AdditionalName::TaskType, data)",
                             "there is no field TaskType");
@@ -589,6 +600,10 @@ result_t TaskListModel::OnTaskStateChanged(const vul::Event& event) {
     return oxa::errUnspecified;
   if (!IsTaskByType(event)) {
     OXA_TRACE_INFO(GetTracer(), "scanTasksMode = " << m_scanTasksMode.load());
+    // The rollback has no row, but its run decides whether the update page's rollback link
+    // works: the next tick reads that again, rather than the reload a minute later.
+    if (!m_scanTasksMode.load() && EventTaskType(event) == oxa::types::string16_t(vul::task_types::Rollback))
+      SetPending();
     return oxa::sOk;
   }
   vul::gui::TaskInfo taskInfo;

@@ -8,6 +8,7 @@ A user clicks (xdotool) the main window's scan tab and a scan's start button; th
 from the service's journal, the running task from the page's progress bar in the captures, which
 stay in /tmp/stage/out for people to look at."""
 
+import json
 import os
 import sys
 import unittest
@@ -16,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2e_support import (OUT, Program, Xvfb, image_facts, program_environment, service_control,  # noqa: E402
                          subscribed_receivers, wait_until)
-from screen_pixels import PageTest, click, windows_of  # noqa: E402
+from screen_pixels import PageTest, click, windows_of, xdotool  # noqa: E402
 
 WINDOW_WIDTH, WINDOW_HEIGHT, TITLE_BAR = 735, 540, 32
 # The scan tab, the left of the two above the home page's buttons (344 x 118, 16 px in).
@@ -79,6 +80,39 @@ class TasksTest(PageTest):
             self.assertLess(bar[0][2], 150, "a scan of two minutes has just begun: the bar is far from full")
             tasks = service_control("status")["world"]["taskManager"]["tasks"]
             self.assertEqual([t["state"] for t in tasks if t["id"] == 2], [1])
+            self.assertEqual(self.program.stop(), 0, self.program.describe())
+
+    # Rows scrolled up out of the list go under the page's header, never over the window's title
+    # bar above it.
+    def test_rows_scrolled_up_stay_below_the_title_bar(self):
+        # Enough scans for the list to scroll well past its top.
+        tasks = [{"id": task_id, "name": f"Scan_{task_id}", "type": "ODS", "state": 6} for task_id in range(30, 40)]
+        service_control("send", json.dumps({"cmd": "set-tasks", "taskManager": {"tasks": tasks}}))
+        with Xvfb() as screen:
+            self.start(screen)
+            title_bar = self.capture(screen, "home-title-bar")
+            click(screen.display, *SCAN_TAB)
+            wait_until(lambda: self.journal_after(0, "IVulTaskManager.GetTaskList"), "the scan page's task list",
+                       alive=self.program)
+
+            # The report buttons' texts, one a row.
+            report_column = (160, TITLE_BAR + 40, 120, WINDOW_HEIGHT - TITLE_BAR - 40)
+
+            def rows(name="scan-page"):
+                bands = self.capture(screen, name).colour_rows(BUTTON_TEXT, report_column)
+                return tuple(bands) if len(bands) >= 2 else None
+            first = self.wait_steady(rows, "the rows of the scan page")
+            # One wheel step at a time: a row that the list's top edge cuts shows its upper part
+            # wherever it is not clipped, at some of the steps.
+            for step in range(12):
+                xdotool(screen.display, "mousemove", "--sync", str(WINDOW_WIDTH // 2), str(WINDOW_HEIGHT // 2),
+                        "click", "5")
+                xdotool(screen.display, "mousemove", "--sync", "0", "799")
+                shot = self.capture(screen, f"scan-scrolled-{step}")
+                changed = [(x, y) for y in range(TITLE_BAR) for x in range(WINDOW_WIDTH)
+                           if shot.pixel(x, y) != title_bar.pixel(x, y)]
+                self.assertEqual(changed[:5], [], f"wheel step {step}: rows drawn over the title bar")
+            self.assertNotEqual(rows(f"scan-scrolled-{step}"), first, "the list scrolled")
             self.assertEqual(self.program.stop(), 0, self.program.describe())
 
 

@@ -144,6 +144,26 @@ class TaskListModelServiceTest : public QObject {
     QCOMPARE(StatisticNames(), QStringList({"Scan_My_Computer", "Custom_40"}));
   }
 
+  // The update page's rollback: once it has run to its end the service can roll back no more, and
+  // the page says so at the next tick, not only at the reload a minute later (the test's clock
+  // stands still: no reload comes).
+  void aRollbackRunToItsEndEndsTheRollbackLink() {
+    QVERIFY(Send(R"({"cmd": "set-tasks", "taskManager": {"runSeconds": 1,
+        "tasks": [{"id": 6, "name": "Update", "type": "Update", "state": 6},
+                  {"id": 7, "name": "Rollback", "type": "Rollback", "state": 6}]}})"));
+    QVERIFY(Send(R"({"cmd": "set-app-info", "appInfo": {"rollbackAvailable": true}})"));
+    TaskListModel model(&TestClock);
+    model.setScanTasksMode(false);
+    QVERIFY(model.isRollbackAvailable());
+    QCOMPARE(Ids(model), QList<qulonglong>({6}));
+    QSignalSpy changed(&model, &TaskListModel::isRollbackAvailableChanged);
+    model.rollbackUpdate();
+    QCOMPARE(Results("IVulTaskManager.StartTask"), QStringList({"0x00000000"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isRollbackAvailable(), kFollowsMs);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(Ids(model), QList<qulonglong>({6}));
+  }
+
   // Another program makes a custom scan for this user and another a memory scan; both run to their
   // end, and the service deletes them: the custom scan stays as its statistics, the other goes.
   void tasksOfOtherProgramsComeAndGo() {

@@ -182,6 +182,14 @@ Item {
             verify(!inRow(0, "rollbackLink").visible)
             mouseClick(expander)
             verify(!inRow(0, "details").visible)
+            // The arrow shows the row's state, also when the expander itself was clicked.
+            verify(!expander.expanded)
+            mouseClick(expander)
+            verify(inRow(0, "details").visible)
+            verify(expander.expanded)
+            mouseClick(expander)
+            verify(!inRow(0, "details").visible)
+            verify(!expander.expanded)
 
             // A task that has just stopped shows itself expanded, then falls back to the user's choice.
             model.setRow(0, { showFullInfo: true })

@@ -6,6 +6,9 @@ ListView {
 
     focus: true
     boundsBehavior: Flickable.StopAtBounds
+    // A row scrolled past the list's top would otherwise be drawn over whatever lies above the list,
+    // the page header and the window's title bar among them.
+    clip: true
 
     Component.onCompleted: forceActiveFocus()
 

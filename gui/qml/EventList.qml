@@ -159,7 +159,6 @@ Page {
                         font.family: RobotoFonts.robotoRegular.fontName
                         font.pixelSize: CP.pixelSizeSmall
                         color: CP.colorCommonBlack
-                        renderType: Text.NativeRendering
                         selectByMouse: true
                         onTextChanged: updateSearchText.restart()
                     }
@@ -412,7 +411,6 @@ Page {
                     color: CP.colorLightGray
                     font.family: RobotoFonts.robotoRegular.fontName
                     font.pixelSize: CP.pixelSizeSmall
-                    renderType: Text.NativeRendering
                     padding: 2
                     wrapMode: TextEdit.WordWrap
                     selectByMouse: true

@@ -47,9 +47,11 @@ Page {
         state: appInfoModel.dangerLevel === AppInfoModel.Critical ? "Critical"
              : appInfoModel.dangerLevel === AppInfoModel.Warning ? "Warning" : "OK"
 
+        // The pictures not shown at first are decoded off the GUI thread: they are only needed once
+        // the danger level changes, and decoding them would hold the window's first frame back.
         Image { id: pictureOk; objectName: "infotab"; anchors.fill: parent; source: "infotab"; opacity: 1; scale: 1 }
-        Image { id: pictureWarning; objectName: "infotab-warning"; anchors.fill: parent; source: "infotab-warning"; opacity: 0; scale: 1.2 }
-        Image { id: pictureCritical; objectName: "infotab-critical"; anchors.fill: parent; source: "infotab-critical"; opacity: 0; scale: 1.2 }
+        Image { id: pictureWarning; objectName: "infotab-warning"; anchors.fill: parent; source: "infotab-warning"; asynchronous: true; opacity: 0; scale: 1.2 }
+        Image { id: pictureCritical; objectName: "infotab-critical"; anchors.fill: parent; source: "infotab-critical"; asynchronous: true; opacity: 0; scale: 1.2 }
 
         Image {
             id: statusIcon

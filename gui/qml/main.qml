@@ -240,9 +240,19 @@ ApplicationWindow {
         objectName: "popups"
     }
 
+    // The tray icon is made once the window's first frame is on the screen: making it looks up the
+    // icon theme, which would hold that frame back. A window that starts hidden has no frame to wait
+    // for, and one that is shown but never drawn (minimised or on another workspace from the start)
+    // gets its tray icon a second later all the same.
+    Timer {
+        id: trayDeadline
+        interval: 1000
+        running: true
+    }
     Loader {
         id: trayLoader
         objectName: "trayLoader"
+        active: isTrayOnly || exposure.drawn || !trayDeadline.running
         source: "qrc:/TrayIcon.qml"
         onLoaded: item.appWindow = window
     }

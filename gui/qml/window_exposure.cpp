@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace vul::gui {
 
@@ -10,8 +11,14 @@ WindowExposure::WindowExposure(QObject* parent) : QObject(parent) {}
 void WindowExposure::setWindow(QWindow* window) {
   if (window == m_window) return;
   if (m_window) m_window->removeEventFilter(this);
+  QObject::disconnect(m_frames);
   m_window = window;
   if (m_window) m_window->installEventFilter(this);
+  // A threaded scene graph reports its frames from the render thread: the flag changes here, on
+  // this object's thread.
+  if (auto* quickWindow = qobject_cast<QQuickWindow*>(m_window.data()); quickWindow && !m_drawn)
+    m_frames = connect(quickWindow, &QQuickWindow::frameSwapped, this, &WindowExposure::OnFrameSwapped,
+                       Qt::QueuedConnection);
   emit windowChanged();
   Update();
 }
@@ -38,6 +45,13 @@ void WindowExposure::Update() {
   if (exposed == m_exposed) return;
   m_exposed = exposed;
   emit exposedChanged(m_exposed);
+}
+
+void WindowExposure::OnFrameSwapped() {
+  QObject::disconnect(m_frames);
+  if (m_drawn) return;
+  m_drawn = true;
+  emit drawnChanged();
 }
 
 void RegisterWindowExposureType() {

@@ -2,6 +2,7 @@
 
 #include "gui/qml/tests/fakes.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -102,7 +103,8 @@ void WindowTest::loadsWithoutWarnings() {
     QCOMPARE(loaded->currentPage(), page);
     QObject* tray = loaded->find("trayLoader");
     QVERIFY(tray);
-    QVERIFY(QQmlProperty::read(tray, QStringLiteral("item")).value<QObject*>());
+    // The tray icon follows the window's first frame.
+    QTRY_VERIFY(QQmlProperty::read(tray, QStringLiteral("item")).value<QObject*>());
     QTest::qWait(50);  // lets the repaint timer and bindings run once
     QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
@@ -172,6 +174,44 @@ void WindowTest::trayOnlyStartsHiddenAndTheTrayOpensTheWindow() {
     QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
 
+// Making the tray icon looks up the icon theme; it waits until the window's first frame is on the
+// screen instead of holding that frame back.
+void WindowTest::theTrayIconFollowsTheFirstFrame() {
+    auto loaded = Load(false, true, 1);
+    QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
+    QObject* trayLoader = loaded->find("trayLoader");
+    QObject* exposure = loaded->find("exposure");
+    QVERIFY(trayLoader && exposure);
+    QVERIFY(!exposure->property("drawn").toBool());
+    QVERIFY(!QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>());
+    bool trayBeforeFrame = true;
+    QObject::connect(loaded->window, &QQuickWindow::frameSwapped, exposure, [&] {
+        trayBeforeFrame = trayBeforeFrame && QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>();
+    }, Qt::DirectConnection);
+    QTRY_VERIFY(exposure->property("drawn").toBool());
+    QVERIFY(QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>());
+    QVERIFY(!trayBeforeFrame);
+}
+
+// A window shown but never drawn (minimised or on another workspace from the start) gets no first
+// frame to wait for: its tray icon comes a second later all the same, or the program could not be
+// reached at all.
+void WindowTest::aWindowNeverDrawnStillGetsItsTrayIcon() {
+    auto loaded = Load(false, true, 1);
+    QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
+    QObject* exposure = loaded->find("exposure");
+    QObject* trayLoader = loaded->find("trayLoader");
+    QVERIFY(exposure && trayLoader);
+    // No frame reaches the flag: the window is taken off the screen before the event loop runs.
+    PlayExposure(loaded->window, false);
+    exposure->setProperty("window", QVariant::fromValue<QWindow*>(nullptr));
+    QElapsedTimer waited;
+    waited.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>(), 3000);
+    QVERIFY(!exposure->property("drawn").toBool());
+    QVERIFY(waited.elapsed() >= 900);
+}
+
 void WindowTest::recorderCatchesQmlWarnings() {
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -195,7 +235,9 @@ void WindowTest::loadsWithoutTheTray() {
     QVERIFY(loaded->window);
     QVERIFY(loaded->window->isVisible());
     QCOMPARE(loaded->currentPage(), QStringLiteral("MainWindow"));
-    QVERIFY(!QQmlProperty::read(loaded->find("trayLoader"), QStringLiteral("item")).value<QObject*>());
+    QObject* trayLoader = loaded->find("trayLoader");
+    QTRY_COMPARE(QQmlProperty::read(trayLoader, QStringLiteral("status")).toInt(), 3);  // Loader.Error
+    QVERIFY(!QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>());
     // The only complaint is the missing tray module.
     const QStringList messages = MessageRecorder::Instance().messages();
     QVERIFY(!messages.isEmpty());

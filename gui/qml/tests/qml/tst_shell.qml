@@ -32,6 +32,8 @@ TestCase {
         stackView = findChild(window, "stackView")
         popups = findChild(window, "popups")
         var loader = findChild(window, "trayLoader")
+        // The tray icon follows the window's first frame.
+        tryVerify(function() { return loader.item !== null }, 5000)
         tray = loader.item
         verify(stack && stackView && popups && tray)
     }

@@ -145,12 +145,7 @@ void AppInfoModel::Subscribe() {
 void AppInfoModel::Unsubscribe() {
   if (!m_eventsProcessor) return;
   OXA_TRACE_INFO(GetTracer(), "void vul::gui::AppInfoModel::Unsubscribe()");
-  try {
-    m_eventsProcessor->Unsubscribe();
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "");
-  }
-  m_eventsProcessor.reset();
+  EndSubscription(m_eventsProcessor);
 }
 
 result_t AppInfoModel::OnEvent(const vul::Event& event) {

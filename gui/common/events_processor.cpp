@@ -86,4 +86,14 @@ result_t EventsProcessor::GetReceiverName(oxa::types::string16_t& name) const {
   }
 }
 
+void EndSubscription(oxa::objptr_t<EventsProcessor>& processor) {
+  if (!processor) return;
+  try {
+    processor->Unsubscribe();
+  } catch (...) {
+    oxa::TraceCurrentException(processor->GetTracer(), "");
+  }
+  processor.reset();
+}
+
 }  // namespace vul::gui

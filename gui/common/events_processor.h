@@ -62,4 +62,9 @@ class EventsProcessor : public IGuiEventReceiver, public oxa::ServiceObjectRoot,
   Handler m_handler;
 };
 
+// Ends the processor's subscription, if there is a processor, and lets the processor go. What
+// unsubscribing throws is traced, not passed on: the callers are closing a page or starting over,
+// and the subscription goes with the processor either way.
+void EndSubscription(oxa::objptr_t<EventsProcessor>& processor);
+
 }  // namespace vul::gui

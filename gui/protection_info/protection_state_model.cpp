@@ -201,15 +201,7 @@ void ProtectionStateModel::Subscribe() {
                                [this](const vul::Event& event) { return OnEvent(event); });
 }
 
-void ProtectionStateModel::Unsubscribe() {
-  if (!m_eventsProcessor) return;
-  try {
-    m_eventsProcessor->Unsubscribe();
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "");
-  }
-  m_eventsProcessor.reset();
-}
+void ProtectionStateModel::Unsubscribe() { EndSubscription(m_eventsProcessor); }
 
 // ---- events (the subscription's thread)
 

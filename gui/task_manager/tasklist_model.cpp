@@ -160,15 +160,7 @@ void TaskListModel::Subscribe() {
   }
 }
 
-void TaskListModel::Unsubscribe() {
-  if (!m_eventsProcessor) return;
-  try {
-    m_eventsProcessor->Unsubscribe();
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "");
-  }
-  m_eventsProcessor.reset();
-}
+void TaskListModel::Unsubscribe() { EndSubscription(m_eventsProcessor); }
 
 // What finished custom scans left behind goes with the scan page. One entry that the service
 // refuses (the statistics of another user's scan) does not keep the others.

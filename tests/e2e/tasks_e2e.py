@@ -109,10 +109,8 @@ class TasksTest(PageTest):
                         "click", "5")
                 xdotool(screen.display, "mousemove", "--sync", "0", "799")
                 shot = self.capture(screen, f"scan-scrolled-{step}")
-                # A text's edge may come out a level or two apart from one frame to the next; a row
-                # drawn over the bar changes its pixels by far more.
                 changed = [(x, y) for y in range(TITLE_BAR) for x in range(WINDOW_WIDTH)
-                           if not shot.matches(x, y, title_bar.pixel(x, y), 8)]
+                           if shot.pixel(x, y) != title_bar.pixel(x, y)]
                 self.assertEqual(changed[:5], [], f"wheel step {step}: rows drawn over the title bar")
             self.assertNotEqual(rows(f"scan-scrolled-{step}"), first, "the list scrolled")
             self.assertEqual(self.program.stop(), 0, self.program.describe())

@@ -138,7 +138,7 @@ class LinkTest(unittest.TestCase):
 
             def threat_lines_shown():
                 area = self.popup(screen.display)
-                return area and Capture(screen.screenshot(path)).colour_rows(DETECT_NAME_RED, area, 24)
+                return area and Capture(screen.screenshot(path)).colour_rows(DETECT_NAME_RED, area)
             wait_until(threat_lines_shown, "the threat's lines in the pop-up", alive=self.program)
             self.assertEqual(self.program.stop(), 0, self.program.describe())
 

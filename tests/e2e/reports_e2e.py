@@ -147,15 +147,10 @@ class ReportsTest(PageTest):
                 "user": {"id": 1000, "name": "alice"}, "fields": []}}))
             self.assertGreaterEqual(emitted.get("delivered", 0), 1, emitted)
 
-            def alike(one, other):
-                # The same text drawn a row lower differs by a few levels where its glyphs' edges
-                # fall between pixels.
-                return all(abs(p - q) <= 8 for p, q in zip(one, other))
-
             def moved_down():
                 after = self.capture(screen, "live-event")
-                return (alike(self.row_pixels(after, rows_top, 1), self.row_pixels(before, rows_top, 0))
-                        and not alike(self.row_pixels(after, rows_top, 0), self.row_pixels(before, rows_top, 0)))
+                return (self.row_pixels(after, rows_top, 1) == self.row_pixels(before, rows_top, 0)
+                        and self.row_pixels(after, rows_top, 0) != self.row_pixels(before, rows_top, 0))
             wait_until(moved_down, "the emitted event on top of the list", bound_s=30, alive=self.program)
 
             # The detail pane below the table: the page scrolls down within the window.
@@ -168,7 +163,7 @@ class ReportsTest(PageTest):
                 lines = self.header_lines(capture)
                 if not lines or lines[-1] < PAGE_TOP + 100:
                     return None
-                below = [band for band in capture.colour_rows((0x97, 0x97, 0x97), (190, lines[-1] + 4, 500, 220), 24)
+                below = [band for band in capture.colour_rows((0x97, 0x97, 0x97), (190, lines[-1] + 4, 500, 220))
                          if band[1] - band[0] >= 5]
                 return (lines[-1], len(below)) if below else None
             _, detail_lines = self.wait_steady(pane_shown, "the detail pane with its rows")

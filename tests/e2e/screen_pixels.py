@@ -86,10 +86,9 @@ class Capture:
                     boxes.append([start, y, x - start, 1])
         return [tuple(box) for box in boxes]
 
-    def colour_rows(self, colour, area, tolerance=48):
+    def colour_rows(self, colour, area, tolerance=24):
         """The bands of rows in area that hold the colour, as (top, bottom, left, right), top to
-        bottom: the lines of a text drawn in that colour. The text's edges are soft (its glyphs are
-        drawn from distance fields), and thin strokes reach the colour only within the tolerance."""
+        bottom: the lines of a text drawn in that colour."""
         ax, ay, aw, ah = area
         bands = []
         for y in range(max(ay, 0), min(ay + ah, self.height)):

@@ -159,6 +159,7 @@ Page {
                         font.family: RobotoFonts.robotoRegular.fontName
                         font.pixelSize: CP.pixelSizeSmall
                         color: CP.colorCommonBlack
+                        renderType: Text.NativeRendering
                         selectByMouse: true
                         onTextChanged: updateSearchText.restart()
                     }
@@ -411,6 +412,7 @@ Page {
                     color: CP.colorLightGray
                     font.family: RobotoFonts.robotoRegular.fontName
                     font.pixelSize: CP.pixelSizeSmall
+                    renderType: Text.NativeRendering
                     padding: 2
                     wrapMode: TextEdit.WordWrap
                     selectByMouse: true

@@ -18,10 +18,8 @@ Text {
     font.weight: Font.Normal
     font.pixelSize: CP.pixelSizeMedium
     font.hintingPreference: Font.PreferNoHinting
-    // Qt's own text rendering (the default), not the native one: native glyphs are rasterised while
-    // the scene graph synchronises, with the GUI thread waiting, which held every new page's first
-    // frame back.
     color: link ? CP.colorLink : CP.colorCommonGray
+    renderType: Text.NativeRendering
     horizontalAlignment: Text.AlignLeft
     verticalAlignment: Text.AlignVCenter
     lineHeight: 1.2

@@ -144,6 +144,12 @@ void SetQtEnvironment() {
   ::setenv("QT_XKB_CONFIG_ROOT", "/usr/share/X11/xkb/", 0);
   if (std::getenv("QML_FORCE_DISK_CACHE")) ::unsetenv("QML_FORCE_DISK_CACHE");
   ::setenv("QML_DISABLE_DISK_CACHE", "1", 1);
+  // Native text fills a glyph texture that grows while the first frame is synchronised. Qt grows it by
+  // drawing the old texture into the new one, and on software OpenGL that draw compiles a shader each
+  // time, with the window waiting (most of the first frame). With this set Qt keeps a copy of the
+  // glyphs in memory and uploads it instead: the same pixels, a few kilobytes more. A value the user
+  // set stays.
+  ::setenv("QT_ENABLE_GLYPH_CACHE_WORKAROUND", "1", 0);
 }
 
 int RunProgram(int argc, char** argv, const ProgramPaths& paths, std::ostream& out, std::ostream& err) {

@@ -222,16 +222,20 @@ class ProgramEntryTest : public QObject {
       ScopedEnv xkb("QT_XKB_CONFIG_ROOT", nullptr);
       ScopedEnv force("QML_FORCE_DISK_CACHE", "1");
       ScopedEnv disable("QML_DISABLE_DISK_CACHE", "0");
+      ScopedEnv glyphs("QT_ENABLE_GLYPH_CACHE_WORKAROUND", nullptr);
       vul::gui::SetQtEnvironment();
+      QCOMPARE(QString::fromUtf8(::getenv("QT_ENABLE_GLYPH_CACHE_WORKAROUND")), QString("1"));
       QCOMPARE(QString::fromUtf8(::getenv("QT_XKB_CONFIG_ROOT")), QString("/usr/share/X11/xkb/"));
       QVERIFY(!::getenv("QML_FORCE_DISK_CACHE"));
       QCOMPARE(QString::fromUtf8(::getenv("QML_DISABLE_DISK_CACHE")), QString("1"));
     }
     {
-      // The user's own keyboard configuration stays.
+      // The user's own keyboard configuration and glyph cache choice stay.
       ScopedEnv xkb("QT_XKB_CONFIG_ROOT", "/home/user/xkb");
+      ScopedEnv glyphs("QT_ENABLE_GLYPH_CACHE_WORKAROUND", "0");
       vul::gui::SetQtEnvironment();
       QCOMPARE(QString::fromUtf8(::getenv("QT_XKB_CONFIG_ROOT")), QString("/home/user/xkb"));
+      QCOMPARE(QString::fromUtf8(::getenv("QT_ENABLE_GLYPH_CACHE_WORKAROUND")), QString("0"));
     }
   }
 

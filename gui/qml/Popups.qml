@@ -13,16 +13,30 @@ Item {
     // Set while the window's own closing runs, so that hiding it does not close it a second time,
     // and while killPopups hides it, so that its entries are not discarded.
     property bool windowClosing: false
+    // Whether the pop-up window may be made now. The main document holds it back until its own first
+    // frame is on the screen, as making a window would delay that frame; an entry that must show
+    // before then makes it at once.
+    property bool windowWanted: true
     property alias popupEventsModel: popupEventsModel
-    property alias popup: popup
+    // The pop-up window: null until it is made, then the same window for the life of the holder.
+    readonly property alias popup: popupHolder.window
+
+    function popupWindow() {
+        if (!popupHolder.window)
+            popupHolder.window = popupComponent.createObject(popupHolder)
+        return popupHolder.window
+    }
+    onWindowWantedChanged: if (windowWanted) popupWindow()
+    Component.onCompleted: if (windowWanted) popupWindow()
 
     // Follows showPopup itself rather than the holder's effective visibility, which also depends on
     // the items above it.
     onShowPopupChanged: {
         if (showPopup) {
-            popup.setModel(popupEventsModel)
-            popup.showPopup(Screen.desktopAvailableWidth - CP.OVPopupScreenXOffset - popup.width)
-        } else if (!windowClosing) {
+            var window = popupWindow()
+            window.setModel(popupEventsModel)
+            window.showPopup(Screen.desktopAvailableWidth - CP.OVPopupScreenXOffset - window.width)
+        } else if (!windowClosing && popup) {
             popup.close()
         }
     }
@@ -34,7 +48,8 @@ Item {
         windowClosing = true
         showPopup = false
         windowClosing = false
-        popup.hide()
+        if (popup)
+            popup.hide()
     }
 
     // The page on top of the main document's page stack, null without one.
@@ -76,6 +91,10 @@ Item {
         objectName: "popupHolder"
         visible: rootPopupItem.showPopup
 
+        // Made from popupComponent with the holder as its parent, which makes it transient for the
+        // main window as a window declared here would be.
+        property Window window: null
+
         function popupLinkAction(initiator) {
             var appWindow = CF.getAppWindow()
             if (appWindow)
@@ -85,29 +104,32 @@ Item {
 
         // No pop-up window outlives the main document.
         Component.onDestruction: {
-            if (rootPopupItem.showPopup) {
+            if (rootPopupItem.showPopup && popupHolder.window) {
                 rootPopupItem.windowClosing = true
                 rootPopupItem.showPopup = false
-                popup.close()
+                popupHolder.window.close()
             }
         }
 
-        OVPopup {
-            id: popup
-            objectName: "popupWindow"
-            popupTitle: popupEventsModel.popupEventName
-            popupLinkText: popupEventsModel.link
-            y: Screen.desktopAvailableHeight - CP.OVPopupScreenYOffset - height
+        Component {
+            id: popupComponent
 
-            Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutBounce } }
+            OVPopup {
+                objectName: "popupWindow"
+                popupTitle: popupEventsModel.popupEventName
+                popupLinkText: popupEventsModel.link
+                y: Screen.desktopAvailableHeight - CP.OVPopupScreenYOffset - height
 
-            onClosing: {
-                rootPopupItem.windowClosing = true
-                rootPopupItem.showPopup = false
-                rootPopupItem.windowClosing = false
-                popupEventsModel.CleanPopupModel()
+                Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutBounce } }
+
+                onClosing: {
+                    rootPopupItem.windowClosing = true
+                    rootPopupItem.showPopup = false
+                    rootPopupItem.windowClosing = false
+                    popupEventsModel.CleanPopupModel()
+                }
+                onPopupLinkAction: popupHolder.popupLinkAction(initiator)
             }
-            onPopupLinkAction: popupHolder.popupLinkAction(initiator)
         }
     }
 }

@@ -20,6 +20,11 @@ ApplicationWindow {
     property bool canResize: false
     property int expectedHeight: CP.mainWindowHeight
     property int expectedWidth: CP.mainWindowWidth
+    // The tray icon and the pop-up window are made once the window's first frame is on the screen:
+    // making them (a look-up of the icon theme, a second window) would hold that frame back. A window
+    // that starts hidden has no frame to wait for, and one that is shown but never drawn (minimised or
+    // on another workspace from the start) gets them a second later all the same.
+    readonly property bool firstFramePassed: isTrayOnly || exposure.drawn || !firstFrameDeadline.running
 
     visible: !isTrayOnly
     visibility: isTrayOnly ? Window.Hidden : Window.Windowed
@@ -238,21 +243,18 @@ ApplicationWindow {
     Popups {
         id: popups
         objectName: "popups"
+        windowWanted: window.firstFramePassed
     }
 
-    // The tray icon is made once the window's first frame is on the screen: making it looks up the
-    // icon theme, which would hold that frame back. A window that starts hidden has no frame to wait
-    // for, and one that is shown but never drawn (minimised or on another workspace from the start)
-    // gets its tray icon a second later all the same.
     Timer {
-        id: trayDeadline
+        id: firstFrameDeadline
         interval: 1000
         running: true
     }
     Loader {
         id: trayLoader
         objectName: "trayLoader"
-        active: isTrayOnly || exposure.drawn || !trayDeadline.running
+        active: window.firstFramePassed
         source: "qrc:/TrayIcon.qml"
         onLoaded: item.appWindow = window
     }

@@ -72,6 +72,14 @@ QString RecordedMessages() {
     return MessageRecorder::Instance().messages().join(QLatin1Char('\n'));
 }
 
+QObject* TrayIcon(QObject* trayLoader) {
+    return QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>();
+}
+
+QObject* PopupWindow(QObject* popups) {
+    return QQmlProperty::read(popups, QStringLiteral("popup")).value<QObject*>();
+}
+
 }  // namespace
 
 void WindowTest::initTestCase() {
@@ -174,40 +182,44 @@ void WindowTest::trayOnlyStartsHiddenAndTheTrayOpensTheWindow() {
     QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
 
-// Making the tray icon looks up the icon theme; it waits until the window's first frame is on the
-// screen instead of holding that frame back.
-void WindowTest::theTrayIconFollowsTheFirstFrame() {
+// Making the tray icon looks up the icon theme and making the pop-up window makes a second window:
+// both wait until the main window's first frame is on the screen instead of holding that frame back.
+void WindowTest::theTrayIconAndThePopupWindowFollowTheFirstFrame() {
     auto loaded = Load(false, true, 1);
     QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
     QObject* trayLoader = loaded->find("trayLoader");
+    QObject* popups = loaded->find("popups");
     QObject* exposure = loaded->find("exposure");
-    QVERIFY(trayLoader && exposure);
+    QVERIFY(trayLoader && popups && exposure);
     QVERIFY(!exposure->property("drawn").toBool());
-    QVERIFY(!QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>());
-    bool trayBeforeFrame = true;
+    QVERIFY(!TrayIcon(trayLoader));
+    QVERIFY(!PopupWindow(popups));
+    bool madeBeforeFrame = true;
     QObject::connect(loaded->window, &QQuickWindow::frameSwapped, exposure, [&] {
-        trayBeforeFrame = trayBeforeFrame && QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>();
+        madeBeforeFrame = madeBeforeFrame && (TrayIcon(trayLoader) || PopupWindow(popups));
     }, Qt::DirectConnection);
     QTRY_VERIFY(exposure->property("drawn").toBool());
-    QVERIFY(QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>());
-    QVERIFY(!trayBeforeFrame);
+    QTRY_VERIFY(TrayIcon(trayLoader) && PopupWindow(popups));
+    QVERIFY(!madeBeforeFrame);
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
 
 // A window shown but never drawn (minimised or on another workspace from the start) gets no first
-// frame to wait for: its tray icon comes a second later all the same, or the program could not be
-// reached at all.
-void WindowTest::aWindowNeverDrawnStillGetsItsTrayIcon() {
+// frame to wait for: its tray icon and pop-up window come a second later all the same, or the
+// program could not be reached at all.
+void WindowTest::aWindowNeverDrawnStillGetsItsTrayIconAndPopupWindow() {
     auto loaded = Load(false, true, 1);
     QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
     QObject* exposure = loaded->find("exposure");
     QObject* trayLoader = loaded->find("trayLoader");
-    QVERIFY(exposure && trayLoader);
+    QObject* popups = loaded->find("popups");
+    QVERIFY(exposure && trayLoader && popups);
     // No frame reaches the flag: the window is taken off the screen before the event loop runs.
     PlayExposure(loaded->window, false);
     exposure->setProperty("window", QVariant::fromValue<QWindow*>(nullptr));
     QElapsedTimer waited;
     waited.start();
-    QTRY_VERIFY_WITH_TIMEOUT(QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(TrayIcon(trayLoader) && PopupWindow(popups), 3000);
     QVERIFY(!exposure->property("drawn").toBool());
     QVERIFY(waited.elapsed() >= 900);
 }

@@ -19,8 +19,8 @@ private slots:
     void trayOnlyStartsHiddenAndTheTrayOpensTheWindow();
     void recorderCatchesQmlWarnings();
     void loadsWithoutTheTray();
-    void theTrayIconFollowsTheFirstFrame();
-    void aWindowNeverDrawnStillGetsItsTrayIcon();
+    void theTrayIconAndThePopupWindowFollowTheFirstFrame();
+    void aWindowNeverDrawnStillGetsItsTrayIconAndPopupWindow();
     void screenshotOfTheMainWindow();
 };
 

@@ -4,6 +4,7 @@ import QtQuick 2.8
 Item {
     property int killCount: 0
     property int resubscribeCount: 0
+    property bool windowWanted: true
 
     function killPopups() { killCount++ }
     function resubscribeToProduct() { resubscribeCount++ }

@@ -92,6 +92,28 @@ TestCase {
         compare(child("reportLink").text, "popup-Open reports")
     }
 
+    // Held back (the main window's first frame is not on the screen yet), the window is not made;
+    // an entry that arrives then makes it at once, and letting it be made later keeps that window.
+    function test_an_entry_makes_a_window_held_back() {
+        var component = Qt.createComponent("qrc:/Popups.qml")
+        var held = createTemporaryObject(component, testCase, { windowWanted: false })
+        verify(held)
+        compare(held.popup, null)
+        held.killPopups()
+        held.resubscribeToProduct()
+        compare(held.popup, null)
+        held.popupEventsModel.addEntries([threat("reports-Threat is detected")])
+        verify(held.showPopup)
+        verify(held.popup)
+        var made = held.popup
+        tryCompare(made, "visible", true)
+        compare(findChild(made.contentItem, "titleLabel").text, "reports-Threat is detected")
+        held.windowWanted = true
+        compare(held.popup, made)
+        held.killPopups()
+        verify(!made.visible)
+    }
+
     function test_lines_show_values_by_format_as_plain_text() {
         model.addEntries([threat("reports-Threat is detected")])
         tryCompare(popup, "visible", true)

@@ -112,7 +112,7 @@ void WindowTest::loadsWithoutWarnings() {
     QObject* tray = loaded->find("trayLoader");
     QVERIFY(tray);
     // The tray icon follows the window's first frame.
-    QTRY_VERIFY(QQmlProperty::read(tray, QStringLiteral("item")).value<QObject*>());
+    QTRY_VERIFY(TrayIcon(tray));
     QTest::qWait(50);  // lets the repaint timer and bindings run once
     QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
@@ -173,7 +173,7 @@ void WindowTest::trayOnlyStartsHiddenAndTheTrayOpensTheWindow() {
     auto loaded = Load(true, true, 1);
     QVERIFY(loaded->window);
     QVERIFY(!loaded->window->isVisible());
-    QObject* tray = QQmlProperty::read(loaded->find("trayLoader"), QStringLiteral("item")).value<QObject*>();
+    QObject* tray = TrayIcon(loaded->find("trayLoader"));
     QVERIFY(tray);
     QMetaObject::invokeMethod(tray, "activate");
     QVERIFY(!loaded->window->isVisible());
@@ -249,7 +249,7 @@ void WindowTest::loadsWithoutTheTray() {
     QCOMPARE(loaded->currentPage(), QStringLiteral("MainWindow"));
     QObject* trayLoader = loaded->find("trayLoader");
     QTRY_COMPARE(QQmlProperty::read(trayLoader, QStringLiteral("status")).toInt(), 3);  // Loader.Error
-    QVERIFY(!QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>());
+    QVERIFY(!TrayIcon(trayLoader));
     // The only complaint is the missing tray module.
     const QStringList messages = MessageRecorder::Instance().messages();
     QVERIFY(!messages.isEmpty());

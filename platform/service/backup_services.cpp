@@ -26,7 +26,8 @@ Json::Value IdsJson(const std::vector<std::uint64_t>& ids) {
 }  // namespace
 
 SessionBackupManager::SessionBackupManager(const SessionContext& session)
-    : m_world(session.world), m_store(session.world.Backup()), m_hub(session.hub), m_peer(session.peer) {}
+    : m_world(session.world), m_store(session.world.Backup()), m_hub(session.hub), m_peer(session.peer),
+      m_groupRole(session.groupRole) {}
 
 SessionBackupConfigurator::SessionBackupConfigurator(const SessionContext& session)
     : m_world(session.world), m_store(session.world.Backup()), m_peer(session.peer) {}
@@ -44,7 +45,7 @@ void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const 
 
 result_t SessionBackupManager::MayLook(Json::Value& args) const {
     std::uint32_t role = 0;
-    const result_t found = RoleOfPeer(m_world, m_peer, role);
+    const result_t found = RoleOfPeer(m_world, m_peer, *m_groupRole, role);
     if (OXA_FAILED(found)) return found;
     args["role"] = role;
     return (role & (kRoleAdmin | kRoleUser | kRoleAuditor)) != 0 ? oxa::sOk : oxa::errAccessDenied;
@@ -52,7 +53,7 @@ result_t SessionBackupManager::MayLook(Json::Value& args) const {
 
 result_t SessionBackupManager::MayChange(Json::Value& args) const {
     std::uint32_t role = 0;
-    const result_t found = RoleOfPeer(m_world, m_peer, role);
+    const result_t found = RoleOfPeer(m_world, m_peer, *m_groupRole, role);
     if (OXA_FAILED(found)) return found;
     args["role"] = role;
     return (role & (kRoleAdmin | kRoleUser)) != 0 ? oxa::sOk : oxa::errAccessDenied;

@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/include/service/backup_manager.h"
@@ -41,6 +42,7 @@ private:
     BackupStore& m_store;
     EventHub& m_hub;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 class SessionBackupConfigurator final : public oxa::remoting::CountedObject<vul::IVulBackupConfigurator> {

@@ -2,7 +2,6 @@
 
 #include "platform/service/event_hub.h"
 #include "platform/service/event_json.h"
-#include "platform/service/user_role_rule.h"
 #include "platform/service/world.h"
 
 namespace mivo::standin {
@@ -16,7 +15,7 @@ result_t SessionProductInfo::GetCurrentUserRole(std::uint32_t& role) {
         outs["source"] = "world";
     } else {
         std::string name;
-        result = RoleOfUid(m_peer.uid, value, name);
+        result = m_groupRole->Get(value, name);
         outs["source"] = "groups";
         outs["user"] = name;
     }

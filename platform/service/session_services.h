@@ -2,6 +2,8 @@
 // credentials, and an event subscriber over the shared event hub. Both journal every decoded call.
 #pragma once
 
+#include <memory>
+
 #include "platform/include/service/event_subscriber.h"
 #include "platform/include/service/product_info_provider.h"
 #include "platform/remoting/counted_object.h"
@@ -15,7 +17,8 @@ class World;
 
 class SessionProductInfo final : public oxa::remoting::CountedObject<vul::IProductInfoProvider> {
 public:
-    explicit SessionProductInfo(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
+    explicit SessionProductInfo(const SessionContext& session)
+        : m_world(session.world), m_peer(session.peer), m_groupRole(session.groupRole) {}
 
     // The override of the world when one is set for the peer, else the group rule for its uid.
     result_t GetCurrentUserRole(std::uint32_t& role) override;
@@ -23,6 +26,7 @@ public:
 private:
     World& m_world;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 class SessionEventSubscriber final : public oxa::remoting::CountedObject<vul::IEventSubscriber> {

@@ -8,7 +8,6 @@
 #include "oxa/structure_descriptor.h"
 #include "platform/remoting/heap_allocator.h"
 #include "platform/service/event_hub.h"
-#include "platform/service/user_role_rule.h"
 #include "platform/service/world.h"
 #include "vul_common/app_settings.h"
 #include "vul_common/settings_change_list.h"
@@ -47,13 +46,14 @@ Json::Value ChangesToJson(const vul::settings::SettingsChangeList& changes) {
 
 }  // namespace
 
-result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role) {
+result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& peer, SessionGroupRole& groupRole,
+                    std::uint32_t& role) {
     if (const auto forced = world.RoleOverride(peer.uid)) {
         role = *forced;
         return oxa::sOk;
     }
     std::string name;
-    return RoleOfUid(peer.uid, role, name);
+    return groupRole.Get(role, name);
 }
 
 result_t SessionPolicyProvider::GetTaskManagementRights(bool& allowUserManageLocalTasks,
@@ -91,7 +91,7 @@ result_t SessionAppSettingsHandler::GetAppSettings(oxa::any_struct_t& settings) 
     result_t result = oxa::sOk;
     if (const std::optional<std::uint32_t> readers = m_world.SettingsReaders()) {
         std::uint32_t role = 0;
-        if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role)) || (role & *readers) == 0) result = oxa::errAccessDenied;
+        if (OXA_FAILED(RoleOfPeer(m_world, m_peer, *m_groupRole, role)) || (role & *readers) == 0) result = oxa::errAccessDenied;
     }
     try {
         if (OXA_SUCCEEDED(result)) settings.assign(&current, &AppSettingsDescriptor(), oxa::remoting::HeapAllocator());
@@ -113,7 +113,7 @@ result_t SessionAppSettingsHandler::SetAppSettings(const vul::settings::Settings
     args["mode"] = options.mode;
     args["acceptTav"] = options.acceptTav;
     std::uint32_t role = 0;
-    result_t result = RoleOfPeer(m_world, m_peer, role);
+    result_t result = RoleOfPeer(m_world, m_peer, *m_groupRole, role);
     if (OXA_SUCCEEDED(result)) result = m_world.ChangeSettings(role, changes, options, messages);
     Json::Value outs(Json::objectValue);
     outs["role"] = role;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/include/service/app_settings_handler.h"
 #include "platform/include/service/policy_provider.h"
@@ -19,11 +20,13 @@ class EventHub;
 class World;
 
 // The role of the peer's user: the world's override, else the product's group rule.
-result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& peer, std::uint32_t& role);
+result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& peer, SessionGroupRole& groupRole,
+                    std::uint32_t& role);
 
 class SessionPolicyProvider final : public oxa::remoting::CountedObject<vul::IPolicyProvider> {
 public:
-    explicit SessionPolicyProvider(const SessionContext& session) : m_world(session.world), m_peer(session.peer) {}
+    explicit SessionPolicyProvider(const SessionContext& session)
+        : m_world(session.world), m_peer(session.peer), m_groupRole(session.groupRole) {}
 
     // The world's per-task rights (defined with the task manager, session_task_manager.cpp).
     result_t CanBeStarted(const oxa::types::string16_t& taskName, bool& allowed) override;
@@ -37,6 +40,7 @@ public:
 private:
     World& m_world;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 class SessionPolicyManager final : public oxa::remoting::CountedObject<vul::IPolicyManager> {
@@ -54,7 +58,7 @@ private:
 class SessionAppSettingsHandler final : public oxa::remoting::CountedObject<vul::IAppSettingsHandler> {
 public:
     explicit SessionAppSettingsHandler(const SessionContext& session)
-        : m_world(session.world), m_hub(session.hub), m_peer(session.peer) {}
+        : m_world(session.world), m_hub(session.hub), m_peer(session.peer), m_groupRole(session.groupRole) {}
 
     // The world's settings; 0x80000045 for a role that the world does not let read them.
     result_t GetAppSettings(oxa::any_struct_t& settings) override;
@@ -67,6 +71,7 @@ private:
     World& m_world;
     EventHub& m_hub;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 // Event 23 ApplicationSettingsChanged to every receiver that takes it; how many it reached.

@@ -65,7 +65,7 @@ vul::Event TaskEvent(const TaskChange& change) {
 
 std::uint32_t SessionTaskManager::Role() const {
     std::uint32_t role = 0;
-    if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role))) return 0;
+    if (OXA_FAILED(RoleOfPeer(m_world, m_peer, *m_groupRole, role))) return 0;
     return role;
 }
 
@@ -182,7 +182,7 @@ result_t SessionTaskManager::DeleteStatistic(const vul::OxsStatistic& statistic)
 
 result_t SessionPolicyProvider::CanBeStarted(const string16_t& taskName, bool& allowed) {
     std::uint32_t role = 0;
-    if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role))) role = 0;
+    if (OXA_FAILED(RoleOfPeer(m_world, m_peer, *m_groupRole, role))) role = 0;
     result_t result = m_world.Tasks().Answer("CanBeStarted").value_or(oxa::sOk);
     if (OXA_SUCCEEDED(result)) result = m_world.Tasks().Right(role, taskName, true, allowed);
     if (OXA_SUCCEEDED(result) && LockedByPolicy(m_world, taskName)) allowed = false;
@@ -192,7 +192,7 @@ result_t SessionPolicyProvider::CanBeStarted(const string16_t& taskName, bool& a
 
 result_t SessionPolicyProvider::CanBeStopped(const string16_t& taskName, bool& allowed) {
     std::uint32_t role = 0;
-    if (OXA_FAILED(RoleOfPeer(m_world, m_peer, role))) role = 0;
+    if (OXA_FAILED(RoleOfPeer(m_world, m_peer, *m_groupRole, role))) role = 0;
     result_t result = m_world.Tasks().Answer("CanBeStopped").value_or(oxa::sOk);
     if (OXA_SUCCEEDED(result)) result = m_world.Tasks().Right(role, taskName, false, allowed);
     if (OXA_SUCCEEDED(result) && LockedByPolicy(m_world, taskName)) allowed = false;

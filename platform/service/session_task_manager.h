@@ -3,6 +3,8 @@
 // journaled.
 #pragma once
 
+#include <memory>
+
 #include "platform/include/service/task_manager.h"
 #include "platform/remoting/counted_object.h"
 #include "platform/remoting/unix_socket.h"
@@ -21,7 +23,7 @@ vul::Event TaskEvent(const TaskChange& change);
 class SessionTaskManager final : public oxa::remoting::CountedObject<vul::IVulTaskManager> {
 public:
     explicit SessionTaskManager(const SessionContext& session)
-        : m_world(session.world), m_hub(session.hub), m_peer(session.peer) {}
+        : m_world(session.world), m_hub(session.hub), m_peer(session.peer), m_groupRole(session.groupRole) {}
 
     result_t GetTaskList(oxa::types::vector_t<vul::core::TaskInfo>& tasks, ErrorText& error) override;
     result_t Reserved4() override { return oxa::errNotImplemented; }
@@ -55,6 +57,7 @@ private:
     World& m_world;
     EventHub& m_hub;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 }  // namespace mivo::standin

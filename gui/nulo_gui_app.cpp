@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -287,6 +288,16 @@ int NuloGuiApp::RunQtGui() {
     ~TracerSourceScope() { vul::gui::SetLocalizedTextTracerSource(nullptr); }
   } tracerSourceScope;
   try {
+    delete m_productConnection;
+    m_productConnection = nullptr;
+    m_productConnection = new ProductConnection(GetServiceLocator(), *m_startupData, nullptr);
+    // The link is checked once before the window is made, not first at the timer's first tick a
+    // second later: the window's first frame then shows the page for the link as it is (the home
+    // page when the service answers) instead of the no-connection page. Connecting is mostly waiting
+    // for the service: it runs on a thread of its own while this one readies the translations and
+    // the engine, and its result is published before the documents load.
+    m_productConnection->StartFirstCheck();
+
     QTranslator translator;
     bool translatorLoaded = translator.load(m_language, m_translationsFolder);
     if (!translatorLoaded) {
@@ -304,19 +315,15 @@ int NuloGuiApp::RunQtGui() {
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setApplicationDisplayName(name);
     QCoreApplication::setOrganizationName(qtTrId("Not-localized-organization-name"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icon-o")));
+    // The icon's resource name has no suffix: read without its format, Qt would first load every
+    // image-format plugin to ask each whether it reads the file.
+    QIcon windowIcon;
+    windowIcon.addPixmap(QPixmap(QStringLiteral(":/icon-o"), "PNG"));
+    QGuiApplication::setWindowIcon(windowIcon);
 
     qmlRegisterSingletonType(QUrl(QLatin1String(FontsDocumentFor(m_language))), "ov.customFonts", 1, 0,
                              "RobotoFonts");
     RegisterQmlTypes();
-
-    delete m_productConnection;
-    m_productConnection = nullptr;
-    m_productConnection = new ProductConnection(GetServiceLocator(), *m_startupData, nullptr);
-    // The link is checked once now, not first at the timer's first tick a second later: the window's
-    // first frame then shows the page for the link as it is (the home page when the service answers)
-    // instead of the no-connection page.
-    m_productConnection->onTimer();
 
     for (int i = 1; i < *m_argc; ++i) {
       if (m_argv[i] && std::string(m_argv[i]) == kTrayOnlyOption) m_trayOnly = true;
@@ -344,6 +351,7 @@ int NuloGuiApp::RunQtGui() {
       } engineScope{m_engine};
       m_engine = &engine;
 
+      m_productConnection->FinishFirstCheck();
       engine.load(QUrl(QLatin1String(kRootDocument)));
       // Without its window the program still runs: it answers the signals and ends as usual.
       if (engine.rootObjects().isEmpty())

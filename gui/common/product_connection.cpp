@@ -1,6 +1,7 @@
 #include "gui/common/product_connection.h"
 
 #include <cstdint>
+#include <system_error>
 #include <utility>
 
 #include <QMetaObject>
@@ -53,6 +54,7 @@ ProductConnection::ProductConnection(oxa::IServiceLocator* localSl, const vul::l
 
 ProductConnection::~ProductConnection() {
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "virtual vul::gui::ProductConnection::~ProductConnection()");
+  if (m_firstCheck.joinable()) m_firstCheck.join();
   m_probe.Stop();
   // Going away is not a change of the link that QML should see: no NOTIFY signal here.
   m_connected = false;
@@ -176,6 +178,29 @@ void ProductConnection::onTimer() {
   }
   std::uint64_t generation = 0;
   const bool ok = Check(generation);
+  Publish(ok, generation);
+}
+
+void ProductConnection::StartFirstCheck() {
+  if (m_firstCheck.joinable()) return;
+  try {
+    m_firstCheck = std::thread([this] { m_firstCheckOk = Check(m_firstCheckGeneration); });
+  } catch (const std::system_error&) {
+    // FinishFirstCheck checks on its own thread.
+  }
+}
+
+void ProductConnection::FinishFirstCheck() {
+  if (!m_firstCheck.joinable()) {
+    onTimer();
+    return;
+  }
+  m_firstCheck.join();
+  OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "void vul::gui::ProductConnection::onTimer()" << "()");
+  Publish(m_firstCheckOk, m_firstCheckGeneration);
+}
+
+void ProductConnection::Publish(bool ok, std::uint64_t generation) {
   if (ok && m_connected && generation == m_shownGeneration) {
     OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "Connection with product successfully checked");
   } else if (m_connected) {

@@ -16,16 +16,17 @@
 // connection that cannot even be greeted in time (Initialize fails with 0x80000221) takes the link
 // as down as well.
 //
-// Renewals. Only onTimer, on the GUI thread, shows a link to the window, and it remembers which
-// one: every client that connects counts a new generation. Whoever made the current client (the
-// timer's check, a model's request before any link was shown, or the probe), a tick that finds a
-// generation other than the one shown first publishes the loss of the old link and, on the next
-// turn of the event loop, the new link with its role. So each renewal resets the pages, and through
-// them resubscribes every receiver, exactly once.
+// Renewals. Only a tick (onTimer, or the first check's FinishFirstCheck), on the GUI thread, shows a
+// link to the window, and it remembers which one: every client that connects counts a new
+// generation. Whoever made the current client (the timer's check, a model's request before any link
+// was shown, or the probe), a tick that finds a generation other than the one shown first publishes
+// the loss of the old link and, on the next turn of the event loop, the new link with its role. So
+// each renewal resets the pages, and through them resubscribes every receiver, exactly once.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include <QMutex>
 #include <QObject>
@@ -50,7 +51,7 @@ class ProductConnection : public QObject {
   Q_PROPERTY(int currentUserRole READ currentUserRole NOTIFY currentUserRoleChanged)
 
  public:
-  // Nothing is checked until the first tick of the 1000 ms timer.
+  // Nothing is checked until the first tick of the 1000 ms timer, or a first check asked for.
   ProductConnection(oxa::IServiceLocator* localSl, const vul::loader::StartupData& startupData,
                     QObject* parent = nullptr);
   // The same with the maker of the framework connection given (tests hand in an in-process one),
@@ -77,6 +78,14 @@ class ProductConnection : public QObject {
   // The role bits of the running user as the service reports them, 0 on any failure. Never throws.
   qint32 GetUserRole();
 
+  // The first tick in two halves, for a start that has other work to do meanwhile: StartFirstCheck
+  // runs the check (connecting, and waiting for the service's greeting) on a thread of its own, and
+  // FinishFirstCheck, on the GUI thread, waits for it and publishes what it found as onTimer does.
+  // Together they are one tick, with one attempt to connect. Without a thread to be had, or without a
+  // start, FinishFirstCheck is a plain tick.
+  void StartFirstCheck();
+  void FinishFirstCheck();
+
   bool isConnectedToProduct() const { return m_isConnectedToProduct; }
   int currentUserRole() const { return m_currentUserRole; }
 
@@ -91,6 +100,8 @@ class ProductConnection : public QObject {
  private:
   // CheckConnection, with the generation of the client it checked.
   bool Check(std::uint64_t& generation);
+  // The second half of a tick: publishes a check's result to QML. GUI thread.
+  void Publish(bool ok, std::uint64_t generation);
   // The link is lost: no client until the probe has one. Under m_lock.
   void TakeLinkAsDown();
   // Makes the probe's client, when it has one, the remote client. Under m_lock.
@@ -109,6 +120,10 @@ class ProductConnection : public QObject {
   bool m_linkDown = false;        // under m_lock
   std::uint64_t m_generation = 0;  // under m_lock: clients connected so far
   LinkProbe m_probe;
+  // The first check's thread and what it found; read after the join.
+  std::thread m_firstCheck;
+  bool m_firstCheckOk = false;
+  std::uint64_t m_firstCheckGeneration = 0;
   // GUI thread only.
   bool m_connected = false;
   std::uint64_t m_shownGeneration = 0;  // the generation that m_connected refers to

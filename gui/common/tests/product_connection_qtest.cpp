@@ -391,6 +391,51 @@ class ProductConnectionTest : public QObject {
     QCOMPARE(m_link->created.load(), 1);  // the tick found the client the request made
   }
 
+  // The start's first check connects on a thread of its own and is published by its second half
+  // like a tick: one attempt whether the service is there or not, and no signal before the finish.
+  void theFirstCheckConnectsElsewhereAndIsOneTick_data() {
+    QTest::addColumn<bool>("serviceUp");
+    QTest::addColumn<QStringList>("published");
+    // The role still reads 0 when the connection is published; its own signal follows.
+    QTest::newRow("service up") << true << QStringList({"connected=1 role=0", "role=4"});
+    QTest::newRow("service down") << false << QStringList();
+  }
+  void theFirstCheckConnectsElsewhereAndIsOneTick() {
+    QFETCH(bool, serviceUp);
+    QFETCH(QStringList, published);
+    m_link->SetServiceUp(serviceUp);
+    m_link->service.productInfo->role = 4;
+    auto connection = MakeConnection();
+    SignalLog log(*connection);
+    connection->StartFirstCheck();
+    connection->StartFirstCheck();  // a second start while one runs adds nothing
+    QTRY_COMPARE_WITH_TIMEOUT(m_link->created.load(), 1, 5000);
+    QCOMPARE(CreatedHere(), 0);
+    QVERIFY(log.entries.isEmpty());
+
+    connection->FinishFirstCheck();
+    QCOMPARE(log.entries, published);
+    QCOMPARE(connection->isConnectedToProduct(), serviceUp);
+    QCOMPARE(connection->currentUserRole(), serviceUp ? 4 : 0);
+    QCOMPARE(m_link->created.load(), 1);
+    QCOMPARE(CountLines(serviceUp ? "Established connection with product" : "Still no connection to product service."),
+             1);
+
+    // Finishing again, or without a start, is a plain tick.
+    connection->FinishFirstCheck();
+    QCOMPARE(m_link->created.load(), serviceUp ? 1 : 2);
+    QCOMPARE(CountLines("void vul::gui::ProductConnection::onTimer()()"), 2);
+  }
+
+  void aFirstCheckStillRunningIsWaitedForOnDestruction() {
+    m_link->SetServiceUp(false);
+    auto connection = MakeConnection();
+    connection->StartFirstCheck();
+    connection.reset();
+    QCOMPARE(m_link->created.load(), 1);
+    QCOMPARE(m_link->destroyed.load(), 1);
+  }
+
   // Threads keep using the locators they were handed while checks elsewhere drop the link and the
   // probe and the ticks make it anew: each holds its own reference, so none touches a released
   // locator (the sanitizer build would report it).

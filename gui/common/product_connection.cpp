@@ -184,7 +184,10 @@ void ProductConnection::onTimer() {
 void ProductConnection::StartFirstCheck() {
   if (m_firstCheck.joinable()) return;
   try {
-    m_firstCheck = std::thread([this] { m_firstCheckOk = Check(m_firstCheckGeneration); });
+    m_firstCheck = std::thread([this] {
+      m_firstCheckOk = Check(m_firstCheckGeneration);
+      if (m_firstCheckOk) m_firstCheckRole = GetUserRole();
+    });
   } catch (const std::system_error&) {
     // FinishFirstCheck checks on its own thread.
   }
@@ -197,10 +200,10 @@ void ProductConnection::FinishFirstCheck() {
   }
   m_firstCheck.join();
   OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "void vul::gui::ProductConnection::onTimer()" << "()");
-  Publish(m_firstCheckOk, m_firstCheckGeneration);
+  Publish(m_firstCheckOk, m_firstCheckGeneration, &m_firstCheckRole);
 }
 
-void ProductConnection::Publish(bool ok, std::uint64_t generation) {
+void ProductConnection::Publish(bool ok, std::uint64_t generation, const qint32* role) {
   if (ok && m_connected && generation == m_shownGeneration) {
     OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "Connection with product successfully checked");
   } else if (m_connected) {
@@ -217,9 +220,9 @@ void ProductConnection::Publish(bool ok, std::uint64_t generation) {
     m_connected = true;
     m_shownGeneration = generation;
     SetIsConnectedToProduct(true);
-    const qint32 role = GetUserRole();
-    if (role == 0) OXA_TRACE(GetTracer(), oxa::traceLevelError, "GUI does not have access to the product");
-    SetCurrentUserRole(role);
+    const qint32 userRole = role ? *role : GetUserRole();
+    if (userRole == 0) OXA_TRACE(GetTracer(), oxa::traceLevelError, "GUI does not have access to the product");
+    SetCurrentUserRole(userRole);
   } else {
     OXA_TRACE(GetTracer(), oxa::traceLevelInfo, "Still no connection to product service.");
   }

@@ -79,8 +79,9 @@ class ProductConnection : public QObject {
   qint32 GetUserRole();
 
   // The first tick in two halves, for a start that has other work to do meanwhile: StartFirstCheck
-  // runs the check (connecting, and waiting for the service's greeting) on a thread of its own, and
-  // FinishFirstCheck, on the GUI thread, waits for it and publishes what it found as onTimer does.
+  // runs the check (connecting, waiting for the service's greeting, and reading the role of a link
+  // that is up) on a thread of its own, and FinishFirstCheck, on the GUI thread, waits for it and
+  // publishes what it found as onTimer does.
   // Together they are one tick, with one attempt to connect. Without a thread to be had, or without a
   // start, FinishFirstCheck is a plain tick.
   void StartFirstCheck();
@@ -100,8 +101,9 @@ class ProductConnection : public QObject {
  private:
   // CheckConnection, with the generation of the client it checked.
   bool Check(std::uint64_t& generation);
-  // The second half of a tick: publishes a check's result to QML. GUI thread.
-  void Publish(bool ok, std::uint64_t generation);
+  // The second half of a tick: publishes a check's result to QML, with the role read already for a
+  // new link when role is given (else it is read here). GUI thread.
+  void Publish(bool ok, std::uint64_t generation, const qint32* role = nullptr);
   // The link is lost: no client until the probe has one. Under m_lock.
   void TakeLinkAsDown();
   // Makes the probe's client, when it has one, the remote client. Under m_lock.
@@ -124,6 +126,7 @@ class ProductConnection : public QObject {
   std::thread m_firstCheck;
   bool m_firstCheckOk = false;
   std::uint64_t m_firstCheckGeneration = 0;
+  qint32 m_firstCheckRole = 0;
   // GUI thread only.
   bool m_connected = false;
   std::uint64_t m_shownGeneration = 0;  // the generation that m_connected refers to

@@ -391,8 +391,9 @@ class ProductConnectionTest : public QObject {
     QCOMPARE(m_link->created.load(), 1);  // the tick found the client the request made
   }
 
-  // The start's first check connects on a thread of its own and is published by its second half
-  // like a tick: one attempt whether the service is there or not, and no signal before the finish.
+  // The start's first check connects, and reads the role of a link that is up, on a thread of its
+  // own, and is published by its second half like a tick: one attempt whether the service is there
+  // or not, one reading of the role, and no signal before the finish.
   void theFirstCheckConnectsElsewhereAndIsOneTick_data() {
     QTest::addColumn<bool>("serviceUp");
     QTest::addColumn<QStringList>("published");
@@ -411,6 +412,7 @@ class ProductConnectionTest : public QObject {
     connection->StartFirstCheck();  // a second start while one runs adds nothing
     QTRY_COMPARE_WITH_TIMEOUT(m_link->created.load(), 1, 5000);
     QCOMPARE(CreatedHere(), 0);
+    if (serviceUp) QTRY_COMPARE_WITH_TIMEOUT(m_link->service.productInfo->calls.load(), 1, 5000);
     QVERIFY(log.entries.isEmpty());
 
     connection->FinishFirstCheck();
@@ -418,6 +420,7 @@ class ProductConnectionTest : public QObject {
     QCOMPARE(connection->isConnectedToProduct(), serviceUp);
     QCOMPARE(connection->currentUserRole(), serviceUp ? 4 : 0);
     QCOMPARE(m_link->created.load(), 1);
+    QCOMPARE(m_link->service.productInfo->calls.load(), serviceUp ? 1 : 0);
     QCOMPARE(CountLines(serviceUp ? "Established connection with product" : "Still no connection to product service."),
              1);
 

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -315,11 +314,7 @@ int NuloGuiApp::RunQtGui() {
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setApplicationDisplayName(name);
     QCoreApplication::setOrganizationName(qtTrId("Not-localized-organization-name"));
-    // The icon's resource name has no suffix: read without its format, Qt would first load every
-    // image-format plugin to ask each whether it reads the file.
-    QIcon windowIcon;
-    windowIcon.addPixmap(QPixmap(QStringLiteral(":/icon-o"), "PNG"));
-    QGuiApplication::setWindowIcon(windowIcon);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icon-o")));
 
     qmlRegisterSingletonType(QUrl(QLatin1String(FontsDocumentFor(m_language))), "ov.customFonts", 1, 0,
                              "RobotoFonts");

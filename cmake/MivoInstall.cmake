@@ -112,6 +112,6 @@ if(MIVO_TESTS)
   if(Python3_Interpreter_FOUND)
     add_test(NAME install.shared_per_user_parents
              COMMAND ${Python3_EXECUTABLE} ${MIVO_INSTALL_SOURCE_DIR}/cmake/tests/install_layout_test.py
-                     ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/install-layout-test)
+                     ${CMAKE_BINARY_DIR})
   endif()
 endif()

@@ -4,7 +4,8 @@
 #   fuzz       the remoting's fuzz targets, side by side for a bounded time (scripts/fuzz.sh)
 #   sanitizer  everything with AddressSanitizer and UndefinedBehaviorSanitizer (build/test)
 #   tests      every test of that tree, the end-to-end tests among them
-#   optimised  everything as the program ships, optimised (build/release)
+#   optimised  everything as the program ships, optimised (build/release), with CMake's default
+#              generator (Unix Makefiles), so that a plain `cmake -S . -B build` keeps building
 #   fast tests the unit tests of the optimised tree (not the end-to-end ones)
 # Every build treats warnings as errors; any sanitizer report or fuzzer finding fails the run. The
 # time of each stage is printed at the end, also when a stage fails. MIVO_JOBS sets the number of
@@ -50,12 +51,21 @@ report() {
 }
 trap report EXIT
 
-# build <folder> <cmake options>...: configures and builds a tree with warnings as errors.
-build() {
-  local folder="$1"
-  shift
-  cmake -S . -B "$folder" -G Ninja -DMIVO_WERROR=ON "$@"
+# build_with <generator> <folder> <cmake options>...: configures and builds a tree with warnings as
+# errors. A tree configured earlier with another generator is made afresh (CMake refuses to switch).
+build_with() {
+  local generator="$1" folder="$2"
+  shift 2
+  if [ -f "$folder/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$folder/CMakeCache.txt"; then
+    rm -rf "$folder"
+  fi
+  cmake -S . -B "$folder" -G "$generator" -DMIVO_WERROR=ON "$@"
   cmake --build "$folder" -j"$jobs"
+}
+# build <folder> <cmake options>...: the same with Ninja.
+build() {
+  build_with Ninja "$@"
 }
 # run_tests <folder> <ctest options>...
 run_tests() {
@@ -86,7 +96,7 @@ run_tests build/test
 end
 
 begin "optimised build"
-build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_with "Unix Makefiles" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 end
 
 begin "optimised fast tests"

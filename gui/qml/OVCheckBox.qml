@@ -47,7 +47,10 @@ CheckBox {
         rightPadding: control.mirrored ? control.indicator.width + control.spacing + control.textLeftPadding : 0
         horizontalAlignment: control.mirrored ? Text.AlignRight : Text.AlignLeft
         elide: control.mirrored ? Text.ElideLeft : Text.ElideRight
-        font.pixelSize: CP.pixelSizeMedium
+        // The text takes the box's font: the regular face at 14 px unless a page sets another.
+        font.family: control.font.family
+        font.weight: control.font.weight
+        font.pixelSize: control.font.pixelSize
         color: control.enabled ? CP.colorCommonGray : CP.colorTextGrayDisabled
     }
 }

@@ -21,6 +21,33 @@ Window {
 
     signal popupLinkAction(var initiator)
 
+    // What a line lays out at the most. Laying out a field of a million characters holds the window
+    // for seconds, though a few lines of it are all that is seen; this is far more than the lines
+    // hold at any width the window has, so a text cut to it is still elided where the lines end.
+    readonly property int maxLaidOutLength: 2000
+
+    // The text cut to maxLaidOutLength before it is laid out, with an ellipsis where it was cut: at
+    // the end, or for a path in the middle, so that the file name stays. The model keeps the whole
+    // text.
+    function boundedText(text, isPath) {
+        if (text.length <= maxLaidOutLength)
+            return text
+        // Never between the two halves of a character outside the basic plane.
+        function isLowSurrogate(at) {
+            var code = text.charCodeAt(at)
+            return code >= 0xDC00 && code <= 0xDFFF
+        }
+        var head = isPath ? maxLaidOutLength / 2 : maxLaidOutLength
+        if (isLowSurrogate(head))
+            --head
+        if (!isPath)
+            return text.substring(0, head) + "\u2026"
+        var tail = text.length - maxLaidOutLength / 2
+        if (isLowSurrogate(tail))
+            ++tail
+        return text.substring(0, head) + "\u2026" + text.substring(tail)
+    }
+
     function setModel(model) {
         popupEventModel = model
     }
@@ -42,6 +69,22 @@ Window {
         } catch (e) {
             console.warn("OVPopup: no page stack for " + name)
         }
+    }
+
+    // The stack ignores a push of the page on top: a reports page already open goes to the source
+    // itself.
+    function openReports(componentId) {
+        var shown = null
+        try {
+            if (stack.getCurrentItemName() === "Reports")
+                shown = stack.getCurrentItem()
+        } catch (e) {
+            shown = null
+        }
+        if (shown && typeof shown.showSource === "function")
+            shown.showSource(componentId)
+        else
+            pushPage("Reports", { startupComponentId: componentId })
     }
 
     flags: Qt.Popup | Qt.FramelessWindowHint
@@ -214,8 +257,8 @@ Window {
                             delegate: Text {
                                 id: lineLabel
                                 objectName: "lineLabel"
-                                readonly property string value: fieldValue === undefined ? "" : fieldValue
                                 readonly property bool isPath: fieldIsPath === true
+                                readonly property string value: fieldValue === undefined ? "" : ovPopup.boundedText(fieldValue, isPath)
                                 // Two lines a row; the last row takes every line left below it, so
                                 // that a text that wraps further in one language than in another
                                 // (a reason, a path) is still shown whole where it fits.
@@ -240,6 +283,7 @@ Window {
                                 // less one character: a text elided to that much fits the lines.
                                 TextMetrics {
                                     id: pathMetrics
+                                    objectName: "pathMetrics"
                                     font: lineLabel.font
                                     text: lineLabel.isPath ? lineLabel.value : ""
                                     elide: Text.ElideMiddle
@@ -262,7 +306,7 @@ Window {
                             delegate: OVButtonAsLink {
                                 objectName: "lineLink"
                                 visible: fieldFormat === PopupEventsModel.InfoFormatLink
-                                text: fieldValue === undefined ? "" : fieldValue
+                                text: fieldValue === undefined ? "" : ovPopup.boundedText(fieldValue, false)
                                 onClicked: {
                                     ovPopup.pushPage("Settings", { showTavEula: true })
                                     ovPopup.popupLinkAction(ovPopup)
@@ -280,7 +324,7 @@ Window {
                         id: reportLink
                         objectName: "reportLink"
                         onClicked: {
-                            ovPopup.pushPage("Reports", { startupComponentId: ovPopup.popupEventModel !== null ? ovPopup.popupEventModel.tabId : 0 })
+                            ovPopup.openReports(ovPopup.popupEventModel !== null ? ovPopup.popupEventModel.tabId : 0)
                             ovPopup.popupLinkAction(ovPopup)
                         }
                     }

@@ -29,6 +29,14 @@ Page {
         menu.currentActive = startupComponentId
     }
 
+    // Goes to a source while the page is shown, as opening the page at it would (a pop-up's link
+    // while this page is already open). The source already shown is not reloaded.
+    function showSource(componentId) {
+        if (eventList.componentId !== componentId)
+            eventList.componentId = componentId
+        menu.currentActive = componentId
+    }
+
     Flickable {
         id: body
         objectName: "body"

@@ -18,6 +18,8 @@ ApplicationWindow {
     property int lastX: 0
     property int lastY: 0
     property bool canResize: false
+    // Full screen ended while the window was hidden or minimised.
+    property bool leaveMaximizedWhenShown: false
     property int expectedHeight: CP.mainWindowHeight
     property int expectedWidth: CP.mainWindowWidth
     // The tray icon and the pop-up window are made once the window's first frame is on the screen:
@@ -59,10 +61,21 @@ ApplicationWindow {
             visibility = Window.Maximized
         } else {
             isFullScreen = false
-            // Leaving the maximised state first: it would put back the position it started from.
-            visibility = Window.Windowed
-            x = lastX
-            y = lastY
+            leaveMaximized()
+        }
+    }
+
+    // Back to the position before full screen. The window leaves the maximised state first, or the
+    // platform would keep it where maximising put it.
+    function leaveMaximized() {
+        visibility = Window.Windowed
+        x = lastX
+        y = lastY
+    }
+    onVisibilityChanged: {
+        if (leaveMaximizedWhenShown && visibility !== Window.Hidden && visibility !== Window.Minimized) {
+            leaveMaximizedWhenShown = false
+            leaveMaximized()
         }
     }
 
@@ -72,12 +85,14 @@ ApplicationWindow {
             return
         canResize = page.isResizable === true
         if (isFullScreen && !canResize) {
-            // The window leaves the maximised state too, or the platform would keep it where
-            // maximising put it.
             isFullScreen = false
-            visibility = Window.Windowed
-            x = lastX
-            y = lastY
+            // A hidden or minimised window stays so: the page changes with every renewal of the
+            // link, which must not bring the window back. It leaves the maximised state once it is
+            // shown again.
+            if (visibility === Window.Hidden || visibility === Window.Minimized)
+                leaveMaximizedWhenShown = true
+            else
+                leaveMaximized()
         }
         expectedHeight = page.desirableWindowHeight !== undefined ? page.desirableWindowHeight : CP.mainWindowHeight
         expectedWidth = page.desirableWindowWidth !== undefined ? page.desirableWindowWidth : CP.mainWindowWidth
@@ -158,6 +173,11 @@ ApplicationWindow {
             return currentItemName.length > 0 ? currentItemName[currentItemName.length - 1] : null
         }
 
+        // The page shown, null without one.
+        function getCurrentItem() {
+            return stackImpl.currentItem
+        }
+
         function getItemName(id) {
             if (id < 0 || id >= currentItemName.length)
                 return null
@@ -194,12 +214,12 @@ ApplicationWindow {
         }
 
         function resetStackState() {
-            popups.killPopups()
+            applicationPopups.killPopups()
             currentItemName = []
             stackImpl.clear()
             if (serviceConnection.isConnectedToProduct && serviceConnection.currentUserRole !== UserRoles.None) {
                 push("MainWindow")
-                popups.resubscribeToProduct()
+                applicationPopups.resubscribeToProduct()
             } else {
                 push("NoConnection")
             }
@@ -241,8 +261,8 @@ ApplicationWindow {
     }
 
     Popups {
-        id: popups
-        objectName: "popups"
+        id: applicationPopups
+        objectName: "applicationPopups"
         windowWanted: window.firstFramePassed
     }
 

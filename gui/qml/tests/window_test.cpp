@@ -76,8 +76,8 @@ QObject* TrayIcon(QObject* trayLoader) {
     return QQmlProperty::read(trayLoader, QStringLiteral("item")).value<QObject*>();
 }
 
-QObject* PopupWindow(QObject* popups) {
-    return QQmlProperty::read(popups, QStringLiteral("popup")).value<QObject*>();
+QObject* PopupWindow(QObject* applicationPopups) {
+    return QQmlProperty::read(applicationPopups, QStringLiteral("popup")).value<QObject*>();
 }
 
 }  // namespace
@@ -151,9 +151,9 @@ void WindowTest::connectionAndRoleChangesResetThePageStack() {
     loaded->fakes->serviceConnection.setCurrentUserRole(1);
     QCOMPARE(loaded->currentPage(), QStringLiteral("MainWindow"));
     // The real pop-ups, over the stand-in of their model.
-    QObject* popups = loaded->find("popups");
-    QVERIFY(popups);
-    auto* popupModel = qvariant_cast<QObject*>(popups->property("popupEventsModel"));
+    QObject* applicationPopups = loaded->find("applicationPopups");
+    QVERIFY(applicationPopups);
+    auto* popupModel = qvariant_cast<QObject*>(applicationPopups->property("popupEventsModel"));
     QVERIFY(popupModel);
     QCOMPARE(popupModel->property("resubscribeCount").toInt(), 1);
 
@@ -188,18 +188,19 @@ void WindowTest::theTrayIconAndThePopupWindowFollowTheFirstFrame() {
     auto loaded = Load(false, true, 1);
     QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
     QObject* trayLoader = loaded->find("trayLoader");
-    QObject* popups = loaded->find("popups");
+    QObject* applicationPopups = loaded->find("applicationPopups");
     QObject* exposure = loaded->find("exposure");
-    QVERIFY(trayLoader && popups && exposure);
+    QVERIFY(trayLoader && applicationPopups && exposure);
     QVERIFY(!exposure->property("drawn").toBool());
     QVERIFY(!TrayIcon(trayLoader));
-    QVERIFY(!PopupWindow(popups));
+    QVERIFY(!PopupWindow(applicationPopups));
     bool madeBeforeFrame = true;
-    QObject::connect(loaded->window, &QQuickWindow::frameSwapped, exposure, [&] {
-        madeBeforeFrame = madeBeforeFrame && (TrayIcon(trayLoader) || PopupWindow(popups));
-    }, Qt::DirectConnection);
+    QObject::connect(
+        loaded->window, &QQuickWindow::frameSwapped, exposure,
+        [&] { madeBeforeFrame = madeBeforeFrame && (TrayIcon(trayLoader) || PopupWindow(applicationPopups)); },
+        Qt::DirectConnection);
     QTRY_VERIFY(exposure->property("drawn").toBool());
-    QTRY_VERIFY(TrayIcon(trayLoader) && PopupWindow(popups));
+    QTRY_VERIFY(TrayIcon(trayLoader) && PopupWindow(applicationPopups));
     QVERIFY(!madeBeforeFrame);
     QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
@@ -212,16 +213,55 @@ void WindowTest::aWindowNeverDrawnStillGetsItsTrayIconAndPopupWindow() {
     QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
     QObject* exposure = loaded->find("exposure");
     QObject* trayLoader = loaded->find("trayLoader");
-    QObject* popups = loaded->find("popups");
-    QVERIFY(exposure && trayLoader && popups);
+    QObject* applicationPopups = loaded->find("applicationPopups");
+    QVERIFY(exposure && trayLoader && applicationPopups);
     // No frame reaches the flag: the window is taken off the screen before the event loop runs.
     PlayExposure(loaded->window, false);
     exposure->setProperty("window", QVariant::fromValue<QWindow*>(nullptr));
     QElapsedTimer waited;
     waited.start();
-    QTRY_VERIFY_WITH_TIMEOUT(TrayIcon(trayLoader) && PopupWindow(popups), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(TrayIcon(trayLoader) && PopupWindow(applicationPopups), 3000);
     QVERIFY(!exposure->property("drawn").toBool());
     QVERIFY(waited.elapsed() >= 900);
+}
+
+// The real pop-up window over the real reports page: a threat's report link while the reports are
+// open goes to the threat's source on that page (the stack would ignore pushing it again).
+void WindowTest::aPopupLinkGoesToItsSourceOnTheReportsShown() {
+    auto loaded = Load(false, true, 1);
+    QVERIFY2(loaded->window, qPrintable(RecordedMessages()));
+    QObject* stack = loaded->find("stack");
+    QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QStringLiteral("Reports")));
+    QCOMPARE(loaded->currentPage(), QStringLiteral("Reports"));
+    QObject* stackView = loaded->find("stackView");
+    auto* reports = qvariant_cast<QObject*>(stackView->property("currentItem"));
+    QVERIFY(reports);
+    QObject* menu = reports->findChild<QObject*>(QStringLiteral("menu"));
+    QObject* eventList = reports->findChild<QObject*>(QStringLiteral("eventList"));
+    QVERIFY(menu && eventList);
+    QCOMPARE(menu->property("currentActive").toInt(), -1);
+
+    QObject* applicationPopups = loaded->find("applicationPopups");
+    auto* popupModel = qvariant_cast<QObject*>(applicationPopups->property("popupEventsModel"));
+    const QVariantMap threat{{QStringLiteral("title"), QStringLiteral("reports-Threat is detected")},
+                             {QStringLiteral("kind"), 117},
+                             {QStringLiteral("tabId"), 10},
+                             {QStringLiteral("link"), QStringLiteral("popup-Open reports")}};
+    QMetaObject::invokeMethod(popupModel, "addEntries", Q_ARG(QVariantList, QVariantList{threat}));
+    QTRY_VERIFY(PopupWindow(applicationPopups));
+    auto* popup = qobject_cast<QWindow*>(PopupWindow(applicationPopups));
+    QTRY_VERIFY(popup && popup->isVisible());
+    QObject* link = popup->findChild<QObject*>(QStringLiteral("reportLink"));
+    QVERIFY(link);
+    QMetaObject::invokeMethod(link, "clicked");
+
+    QCOMPARE(loaded->currentPage(), QStringLiteral("Reports"));
+    QCOMPARE(qvariant_cast<QObject*>(stackView->property("currentItem")), reports);
+    QCOMPARE(menu->property("currentActive").toInt(), 10);
+    QCOMPARE(eventList->property("componentId").toInt(), 10);
+    QCOMPARE(popupModel->property("eraseCount").toInt(), 1);
+    QTRY_VERIFY(!popup->isVisible());
+    QVERIFY2(MessageRecorder::Instance().count() == 0, qPrintable(RecordedMessages()));
 }
 
 void WindowTest::recorderCatchesQmlWarnings() {

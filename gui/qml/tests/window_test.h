@@ -21,6 +21,7 @@ private slots:
     void loadsWithoutTheTray();
     void theTrayIconAndThePopupWindowFollowTheFirstFrame();
     void aWindowNeverDrawnStillGetsItsTrayIconAndPopupWindow();
+    void aPopupLinkGoesToItsSourceOnTheReportsShown();
     void screenshotOfTheMainWindow();
 };
 

@@ -21,8 +21,16 @@ TestCase {
         id: stack
         property string topPage: "MainWindow"
         property var pushes: []
+        property var currentItem: null
         function getCurrentItemName() { return topPage }
+        function getCurrentItem() { return currentItem }
         function pushWithParams(name, params) { pushes = pushes.concat([{ name: name, params: params }]) }
+    }
+    // The reports page as the report link sees it when it is already open.
+    QtObject {
+        id: fakeReportsPage
+        property var sources: []
+        function showSource(componentId) { sources = sources.concat([componentId]) }
     }
     QtObject {
         id: fakeAppWindow
@@ -50,6 +58,8 @@ TestCase {
         qtMessages.clear()
         stack.topPage = "MainWindow"
         stack.pushes = []
+        stack.currentItem = null
+        fakeReportsPage.sources = []
         fakeAppWindow.openCount = 0
         CF.setAppWindow(fakeAppWindow)
         var component = Qt.createComponent("qrc:/Popups.qml")
@@ -205,6 +215,70 @@ TestCase {
         compare(shown.substr(shown.length - name.length), name)
     }
 
+    // A field of a million characters: what the window lays out is cut to a bound, with an
+    // ellipsis where it was cut (a path keeps its start and its file name), while the model still
+    // holds the whole text.
+    function test_a_huge_field_is_cut_before_layout_data() {
+        var huge = "/home/user/"
+        while (huge.length < 1000000)
+            huge += "word-" + huge.length + " "
+        var none = PopupEventsModel.InfoFormatNone
+        return [
+            { tag: "line", value: huge, format: none, path: false, kind: "lineLabel" },
+            { tag: "path", value: huge + "/eicar.com", format: none, path: true, kind: "lineLabel" },
+            { tag: "link line", value: huge, format: PopupEventsModel.InfoFormatLink, path: false, kind: "lineLink" }
+        ]
+    }
+    function test_a_huge_field_is_cut_before_layout(data) {
+        model.addEntries([entry("reports-TAV state changed", PopupEventsModel.CommonEvent, 10,
+                                [{ value: "Extended", format: PopupEventsModel.InfoFormatNone },
+                                 { value: data.value, format: data.format, path: data.path }])])
+        tryCompare(popup, "visible", true)
+        // The role fieldValue (its enumerator cannot be named from QML).
+        var fieldValueRole = 259
+        compare(model.data(model.index(1, 0), fieldValueRole), data.value)
+        var column = child(data.kind === "lineLink" ? "linkRepeater" : "lineRepeater").parent
+        var items = []
+        for (var i = 0; i < column.children.length; ++i)
+            if (column.children[i].objectName === data.kind)
+                items.push(column.children[i])
+        compare(items.length, 2)
+        var laidOut = items[1].text
+        verify(laidOut.length <= popup.maxLaidOutLength + 1, "laid out: " + laidOut.length)
+        // A path is measured for its elision too.
+        var metrics = findChild(items[1], "pathMetrics")
+        if (metrics)
+            verify(metrics.text.length <= popup.maxLaidOutLength + 1, "measured: " + metrics.text.length)
+        verify(laidOut.indexOf("/home/user/word-") === 0, laidOut.substr(0, 40))
+        verify(laidOut.indexOf("\u2026") > 0)
+        if (data.path)
+            compare(laidOut.substr(laidOut.length - 10), "/eicar.com")
+        // The row before it is left as it is.
+        compare(items[0].text, "Extended")
+    }
+
+    // Cut where a character outside the basic plane stands, the text keeps the character whole
+    // or leaves it out; a text at the bound is left as it is.
+    function test_cutting_keeps_characters_whole() {
+        var bound = popup.maxLaidOutLength
+        var pair = "\uD83D\uDE00"
+        var atBound = new Array(bound + 1).join("a")
+        compare(popup.boundedText(atBound, false), atBound)
+        compare(popup.boundedText(atBound, true), atBound)
+        var straddling = atBound.substring(1) + pair + "tail"
+        var cut = popup.boundedText(straddling, false)
+        compare(cut, atBound.substring(1) + "\u2026")
+        var path = atBound.substring(1) + pair + atBound
+        var shortened = popup.boundedText(path, true)
+        for (var i = 0; i < shortened.length; ++i) {
+            var code = shortened.charCodeAt(i)
+            if (code >= 0xD800 && code <= 0xDBFF)
+                verify(i + 1 < shortened.length && shortened.charCodeAt(i + 1) >= 0xDC00, "half a pair at " + i)
+            else
+                verify(code < 0xDC00 || code > 0xDFFF, "half a pair at " + i)
+        }
+    }
+
     // Every line of the entry is either shown whole or not at all: none is cut through its
     // glyphs, however the lines above it wrap; and the usual threat (two short lines and a path
     // after a name that wraps) shows all of them.
@@ -313,6 +387,25 @@ TestCase {
         compare(model.eraseCount, 1)
         compare(model.totalNumberOfEvents, 0)
         verify(!popups.showPopup)
+        tryCompare(popup, "visible", false)
+    }
+
+    // The stack ignores a push of the page on top: a reports page already open is sent to the
+    // entry's source instead, and the link goes on as from any other page.
+    function test_report_link_while_the_reports_are_open() {
+        stack.topPage = "Reports"
+        stack.currentItem = fakeReportsPage
+        model.addEntries([threat("first"), entry("popup-Failed to start task", PopupEventsModel.CommonEvent, 11, [])])
+        tryCompare(popup, "visible", true)
+        child("reportLink").clicked()
+        compare(fakeReportsPage.sources, [10])
+        compare(stack.pushes.length, 0)
+        compare(fakeAppWindow.openCount, 1)
+        compare(model.eraseCount, 1)
+        compare(counterText(), "1/1")
+        child("reportLink").clicked()
+        compare(fakeReportsPage.sources, [10, 11])
+        compare(stack.pushes.length, 0)
         tryCompare(popup, "visible", false)
     }
 

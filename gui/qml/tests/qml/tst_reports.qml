@@ -403,6 +403,33 @@ Item {
             verify(menuEntries()[7].selected)
         }
 
+        // Sent to a source while it is shown (a pop-up's link): the page shows it as if opened at it,
+        // also from the statistics; the source already shown is not reloaded.
+        function test_show_source_while_open() {
+            loadReports(reportsComponent)
+            var menu = child("menu")
+            var entries = menuEntries()
+            model.clearCalls()
+            page.showSource(11)
+            compare(menu.currentActive, 11)
+            compare(child("eventList").componentId, 11)
+            verify(child("eventList").visible)
+            verify(!child("statistics").visible)
+            verify(entries[11].selected)
+            compare(model.callCount("setEventSource"), 1)
+            page.showSource(11)
+            compare(model.callCount("setEventSource"), 1)
+            mouseClick(child("statisticsEntry"))
+            page.showSource(11)
+            compare(menu.currentActive, 11)
+            verify(child("eventList").visible)
+            compare(model.callCount("setEventSource"), 1)
+            page.showSource(3)
+            compare(menu.currentActive, 3)
+            compare(child("eventList").componentId, 3)
+            compare(model.callCount("setEventSource"), 2)
+        }
+
         function test_menu_labels_and_sections() {
             loadReports(reportsComponent)
             var expected = ["reports-System audit", "reports-Anti-Varlok", "reports-File Integrity Monitoring",

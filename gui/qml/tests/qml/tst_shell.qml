@@ -12,7 +12,7 @@ TestCase {
     property var window: null
     property var stack: null
     property var stackView: null
-    property var popups: null
+    property var applicationPopups: null
     property var tray: null
 
     SignalSpy { id: spy }
@@ -30,12 +30,12 @@ TestCase {
         verify(window)
         stack = findChild(window, "stack")
         stackView = findChild(window, "stackView")
-        popups = findChild(window, "popups")
+        applicationPopups = findChild(window, "applicationPopups")
         var loader = findChild(window, "trayLoader")
         // The tray icon follows the window's first frame.
         tryVerify(function() { return loader.item !== null }, 5000)
         tray = loader.item
-        verify(stack && stackView && popups && tray)
+        verify(stack && stackView && applicationPopups && tray)
     }
 
     function init() {
@@ -114,19 +114,19 @@ TestCase {
         compare(names(), "NoConnection")
         compare(findChild(page(), "statusLabel").text, "app info-The application is currently unavailable.")
         compare(findChild(page(), "statusLabel").font.pixelSize, 16)
-        compare(popups.killCount, 1)
-        compare(popups.resubscribeCount, 0)
+        compare(applicationPopups.killCount, 1)
+        compare(applicationPopups.resubscribeCount, 0)
 
         serviceConnection.isConnectedToProduct = true
         compare(names(), "NoConnection")
         compare(findChild(page(), "statusLabel").text, "app info-You do not have access to the application functionality.")
         compare(findChild(page(), "statusLabel").font.pixelSize, 14)
-        compare(popups.killCount, 2)
+        compare(applicationPopups.killCount, 2)
 
         serviceConnection.currentUserRole = 1
         compare(names(), "MainWindow")
-        compare(popups.killCount, 3)
-        compare(popups.resubscribeCount, 1)
+        compare(applicationPopups.killCount, 3)
+        compare(applicationPopups.resubscribeCount, 1)
 
         // Every change drops what was pushed on top.
         stack.push("Reports")
@@ -134,7 +134,7 @@ TestCase {
         serviceConnection.currentUserRole = 4
         compare(names(), "MainWindow")
         compare(stackView.depth, 1)
-        compare(popups.resubscribeCount, 2)
+        compare(applicationPopups.resubscribeCount, 2)
 
         stack.push("Support")
         serviceConnection.isConnectedToProduct = false
@@ -146,7 +146,7 @@ TestCase {
         serviceConnection.isConnectedToProduct = true
         serviceConnection.currentUserRole = 2
         compare(names(), "MainWindow")
-        compare(popups.resubscribeCount, 3)
+        compare(applicationPopups.resubscribeCount, 3)
     }
 
     function test_push_pop_and_names() {
@@ -392,6 +392,42 @@ TestCase {
         compare(window.y, 30)
         compare(window.expectedHeight, 540)
         compare(window.expectedWidth, 735)
+        tryCompare(window, "width", 735)
+        tryCompare(window, "height", 540)
+    }
+
+    // Out of full screen by a page change while the user has put the window away (the reset that a
+    // renewed link or a new role makes): the window stays away, and shown again it is an ordinary
+    // window at the position it had before full screen.
+    function test_leaving_full_screen_keeps_a_window_away_data() {
+        return [
+            { tag: "hidden", away: function() { window.hide() }, visibility: Window.Hidden },
+            { tag: "minimised", away: function() { window.showMinimized() }, visibility: Window.Minimized }
+        ]
+    }
+
+    function test_leaving_full_screen_keeps_a_window_away(data) {
+        load(true, 1)
+        window.x = 40
+        window.y = 30
+        stack.push("ResizablePage")
+        findChild(window, "windowHeader").headerDoubleClick()
+        verify(window.isFullScreen)
+        data.away()
+        compare(window.visibility, data.visibility)
+        serviceConnection.currentUserRole = 4
+        compare(names(), "MainWindow")
+        verify(!window.isFullScreen)
+        compare(window.visibility, data.visibility)
+        verify(data.visibility !== Window.Hidden || !window.visible)
+        compare(window.expectedWidth, 735)
+
+        window.openWindow()
+        if (data.visibility === Window.Minimized)
+            window.showNormal()
+        tryCompare(window, "visibility", Window.Windowed)
+        compare(window.x, 40)
+        compare(window.y, 30)
         tryCompare(window, "width", 735)
         tryCompare(window, "height", 540)
     }

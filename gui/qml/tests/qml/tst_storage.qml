@@ -2,6 +2,7 @@ import QtQuick 2.8
 import QtQuick.Controls 2.1
 import QtTest 1.1
 import ov.qt.application.backupInfo 1.0
+import ov.customFonts 1.0
 import "qrc:/"
 
 // The storage page over a stand-in model: who may mark, the group box over mixed marks, the
@@ -107,6 +108,23 @@ Item {
             compare(model.getToRemoveAll(), 0)
             compare(inHeader("groupBox").checkState, Qt.Unchecked)
             compare(inRow(2, "rowBox").checkState, Qt.Unchecked)
+        }
+
+        // The header line is drawn in the larger medium face, not in the rows' face.
+        function test_fonts_of_the_check_boxes_data() {
+            return [
+                { tag: "header line", box: function() { return inHeader("groupBox") },
+                  family: RobotoFonts.robotoMedium.fontName, weight: Font.Medium, pixelSize: 16 },
+                { tag: "row", box: function() { return inRow(0, "rowBox") },
+                  family: RobotoFonts.robotoRegular.fontName, weight: Font.Normal, pixelSize: 14 }
+            ]
+        }
+        function test_fonts_of_the_check_boxes(data) {
+            load(1, [object(1)])
+            var label = findChild(data.box(), "label")
+            compare(label.font.family, data.family)
+            compare(label.font.weight, data.weight)
+            compare(label.font.pixelSize, data.pixelSize)
         }
 
         function test_buttons_send_the_marked_objects() {

@@ -71,20 +71,32 @@ Window {
         }
     }
 
+    // The page on top when it is the one named, else null.
+    function shownPage(name) {
+        try {
+            return stack.getCurrentItemName() === name ? stack.getCurrentItem() : null
+        } catch (e) {
+            return null
+        }
+    }
+
     // The stack ignores a push of the page on top: a reports page already open goes to the source
     // itself.
     function openReports(componentId) {
-        var shown = null
-        try {
-            if (stack.getCurrentItemName() === "Reports")
-                shown = stack.getCurrentItem()
-        } catch (e) {
-            shown = null
-        }
+        var shown = shownPage("Reports")
         if (shown && typeof shown.showSource === "function")
             shown.showSource(componentId)
         else
             pushPage("Reports", { startupComponentId: componentId })
+    }
+
+    // The same for the settings page and the cloud network's statement.
+    function openStatement() {
+        var shown = shownPage("Settings")
+        if (shown && typeof shown.showStatement === "function")
+            shown.showStatement()
+        else
+            pushPage("Settings", { showTavEula: true })
     }
 
     flags: Qt.Popup | Qt.FramelessWindowHint
@@ -308,7 +320,7 @@ Window {
                                 visible: fieldFormat === PopupEventsModel.InfoFormatLink
                                 text: fieldValue === undefined ? "" : ovPopup.boundedText(fieldValue, false)
                                 onClicked: {
-                                    ovPopup.pushPage("Settings", { showTavEula: true })
+                                    ovPopup.openStatement()
                                     ovPopup.popupLinkAction(ovPopup)
                                 }
                             }

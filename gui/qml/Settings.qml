@@ -48,6 +48,13 @@ Page {
             tavEulaDialog.show()
     }
 
+    // Shows the statement read-only while the page is open, as opening the page for it does (a
+    // notification's statement link while this page is already shown).
+    function showStatement() {
+        showTavEula = true
+        tavEulaDialog.show()
+    }
+
     header: OVPageHeader {
         objectName: "pageHeader"
         title: qsTrId("header-Settings")

@@ -32,6 +32,12 @@ TestCase {
         property var sources: []
         function showSource(componentId) { sources = sources.concat([componentId]) }
     }
+    // The settings page as the statement link sees it when it is already open.
+    QtObject {
+        id: fakeSettingsPage
+        property int statements: 0
+        function showStatement() { statements++ }
+    }
     QtObject {
         id: fakeAppWindow
         property int openCount: 0
@@ -488,16 +494,24 @@ TestCase {
         tryCompare(close, "state", "hovered")
     }
 
-    function test_statement_link_line_opens_the_settings() {
-        model.addEntries([entry("reports-TAV state changed", PopupEventsModel.CommonEvent, 0,
-                                [{ value: "Extended", format: PopupEventsModel.InfoFormatNone },
-                                 { value: "/opt/orvane/mivo/doc/tav_license.en", format: PopupEventsModel.InfoFormatLink }])])
-        tryCompare(popup, "visible", true)
+    function statementEntry() {
+        return entry("reports-TAV state changed", PopupEventsModel.CommonEvent, 0,
+                     [{ value: "Extended", format: PopupEventsModel.InfoFormatNone },
+                      { value: "/opt/orvane/mivo/doc/tav_license.en", format: PopupEventsModel.InfoFormatLink }])
+    }
+    function statementLinks() {
         var column = child("linkRepeater").parent
         var links = []
         for (var i = 0; i < column.children.length; ++i)
             if (column.children[i].objectName === "lineLink")
                 links.push(column.children[i])
+        return links
+    }
+
+    function test_statement_link_line_opens_the_settings() {
+        model.addEntries([statementEntry()])
+        tryCompare(popup, "visible", true)
+        var links = statementLinks()
         compare(links.length, 2)
         verify(!links[0].visible)
         verify(links[1].visible)
@@ -508,6 +522,19 @@ TestCase {
         compare(stack.pushes[0].params.showTavEula, true)
         compare(fakeAppWindow.openCount, 1)
         compare(model.eraseCount, 1)
+    }
+
+    // A settings page already open shows the statement itself: a push of it would be ignored.
+    function test_statement_link_while_the_settings_are_open() {
+        stack.topPage = "Settings"
+        stack.currentItem = fakeSettingsPage
+        fakeSettingsPage.statements = 0
+        model.addEntries([statementEntry()])
+        tryCompare(popup, "visible", true)
+        statementLinks()[1].clicked()
+        compare(fakeSettingsPage.statements, 1)
+        compare(stack.pushes.length, 0)
+        compare(fakeAppWindow.openCount, 1)
     }
 
     function test_no_fields_entry_title_only() {

@@ -216,6 +216,19 @@ Item {
             compare(model.calls, [])
         }
 
+        // A notification's statement link while the page is already open: the same statement alone.
+        function test_statement_shown_on_the_open_page() {
+            load(1, [], SettingsModel.TavModeExtended, false, false)
+            verify(!eula().visible)
+            page.showStatement()
+            showAndWait(eula())
+            verify(eula().showEulaMode)
+            verify(!inEula("choices").visible)
+            mouseClick(inEula("okButton"))
+            verify(!eula().visible)
+            compare(model.calls, [])
+        }
+
         // Nobody accepts a statement that could not be shown: the dialog says so, and only refusing
         // is possible.
         function test_without_a_statement_only_refusal() {

@@ -32,55 +32,149 @@ bool IsHiddenName(const std::string& name) {
 // White space as the ECMAScript class \s knows it in ASCII.
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
-// Where the value of a key line begins that is to be hidden: the line is key '=' value, the value
-// holds more than white space, and the key (the text before the first '=') names a secret, or the
-// caller knows that the setting does. The value's leading blanks stay. npos when nothing is hidden.
-std::string::size_type SecretValueStart(const std::string& line, bool secretSetting) {
-    const std::string::size_type equals = line.find('=');
-    if (equals == std::string::npos || !(secretSetting || NamesSecret(line.substr(0, equals))))
-        return std::string::npos;
-    std::string::size_type start = equals + 1;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
-    if (line.find_first_not_of(kWhiteSpace, start) == std::string::npos) return std::string::npos;
+constexpr const char* kHidden = "***";
+
+// What separates the parts of a traced text: a password, a user or a host never holds one.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+// Ends the value of a name=value pair inside another value: "Host=h;Password=p;Port=1",
+// "user=u,password=p", "a=1&token=t", "--password=p --verbose".
+bool EndsInnerValue(char c) { return IsBlank(c) || c == ';' || c == ',' || c == '&'; }
+
+bool HoldsMoreThanWhiteSpace(const std::string& text, std::string::size_type begin, std::string::size_type end) {
+    for (std::string::size_type i = begin; i < end; ++i)
+        if (std::char_traits<char>::find(kWhiteSpace, std::char_traits<char>::length(kWhiteSpace), text[i]) == nullptr)
+            return true;
+    return false;
+}
+
+// Where the value begins that the name at the head of the text governs, the blanks before it left
+// out: after the first '='; in a text without '=' that is no section line (a settings line that will
+// be refused, "Password hunter2"), after the first word, which ends at a blank or ':'. npos when the
+// text has no such value. nameEnd is where the name ends.
+std::string::size_type LeadValueStart(const std::string& text, std::string::size_type& nameEnd) {
+    std::string::size_type start = text.find('=');
+    if (start != std::string::npos) {
+        nameEnd = start++;
+    } else {
+        if (text.empty() || text[0] == '[') return std::string::npos;
+        start = 0;
+        while (start < text.size() && !IsBlank(text[start]) && text[start] != ':') ++start;
+        if (start == text.size()) return std::string::npos;
+        nameEnd = start;
+        if (text[start] == ':') ++start;
+    }
+    while (start < text.size() && IsBlank(text[start])) ++start;
     return start;
 }
 
-// Finds the password of a user ':' password '@' host part: the user ends at the first ':' that
-// follows something other than ':', and the password runs from there to the last '@' that a host (a
-// character other than ':') follows, so that a password may hold ':' and '@' itself. Each search
-// looks at every character at most once.
-bool FindPassword(const std::string& text, std::string::size_type& begin, std::string::size_type& end) {
-    std::string::size_type colon = text.find(':');
-    while (colon != std::string::npos && (colon == 0 || text[colon - 1] == ':')) colon = text.find(':', colon + 1);
-    if (colon == std::string::npos) return false;
-    for (std::string::size_type at = text.rfind('@');; at = text.rfind('@', at - 1)) {
-        // The password holds at least one character.
-        if (at == std::string::npos || at <= colon + 1) return false;
-        if (at + 1 < text.size() && text[at + 1] != ':') {
-            begin = colon + 1;
-            end = at;
-            return true;
+// The text with the value of every name=value pair in it whose name speaks of a secret as "***". The
+// name is the run of letters, digits, '_', '-' and '.' before the '=' (blanks may stand between);
+// the value runs to the next blank, ';', ',' or '&', or, when it begins with a quote, to the closing
+// quote. A value of white space only stays.
+std::string MaskNamedValues(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    constexpr std::string::size_type none = std::string::npos;
+    // The last run of name characters, and the end of the last character that is no blank.
+    std::string::size_type nameBegin = none;
+    std::string::size_type nameEnd = none;
+    std::string::size_type shownEnd = 0;
+    std::string::size_type i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (IsBlank(c)) {
+            out += c;
+            ++i;
+            continue;
         }
+        if (IsNameCharacter(c)) {
+            if (nameEnd != i) nameBegin = i;
+            nameEnd = shownEnd = i + 1;
+            out += c;
+            ++i;
+            continue;
+        }
+        const bool secret = c == '=' && nameBegin != none && nameEnd == shownEnd &&
+                            NamesSecret(text.substr(nameBegin, nameEnd - nameBegin));
+        nameBegin = nameEnd = none;
+        out += c;
+        shownEnd = ++i;
+        if (!secret) continue;
+        while (i < text.size() && IsBlank(text[i])) out += text[i++];
+        std::string::size_type valueEnd = i;
+        if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+            valueEnd = text.find(text[i], i + 1);
+            valueEnd = valueEnd == none ? text.size() : valueEnd + 1;
+        } else {
+            while (valueEnd < text.size() && !EndsInnerValue(text[valueEnd])) ++valueEnd;
+        }
+        if (HoldsMoreThanWhiteSpace(text, i, valueEnd))
+            out += kHidden;
+        else
+            out.append(text, i, valueEnd - i);
+        i = shownEnd = valueEnd;
     }
+    return out;
 }
 
-// The line with its secrets as "***": the value of a key line that names a secret (or whose setting
-// is known to be one), and the password of a credential part in what is still shown.
-std::string MaskLine(const std::string& line, bool secretSetting) {
+// The text with the password of every user ':' password '@' host part as "***", each part on its
+// own: parts are separated by blanks. In a part the user ends at the first ':' that follows a
+// character other than ':' and does not begin "://", and the password, at least one character,
+// runs to the part's last '@', so that it may hold ':' and '@' itself; the host, with or without a
+// port, may be missing. Each part is looked at three times at most.
+std::string MaskPasswords(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::string::size_type begin = 0;
+    while (begin < text.size()) {
+        if (IsBlank(text[begin])) {
+            out += text[begin++];
+            continue;
+        }
+        std::string::size_type end = begin;
+        std::string::size_type at = std::string::npos;
+        for (; end < text.size() && !IsBlank(text[end]); ++end)
+            if (text[end] == '@') at = end;
+        std::string::size_type colon = std::string::npos;
+        if (at != std::string::npos) {
+            for (std::string::size_type i = begin + 1; i + 1 < at; ++i) {
+                if (text[i] != ':' || text[i - 1] == ':') continue;
+                if (text.compare(i + 1, 2, "//") == 0) continue;
+                colon = i;
+                break;
+            }
+        }
+        if (colon == std::string::npos) {
+            out.append(text, begin, end - begin);
+        } else {
+            out.append(text, begin, colon + 1 - begin);
+            out += kHidden;
+            out.append(text, at, end - at);
+        }
+        begin = end;
+    }
+    return out;
+}
+
+// The text with its secrets as "***": the whole value that the name at its head governs when the
+// name speaks of a secret (or the caller knows the setting to be one); else the value of every inner
+// name=value pair named so, and then every password of a credential.
+std::string MaskText(const std::string& text, bool secretSetting) {
     // Longer texts are refused as settings lines and values anyway; shown, they would only flood
     // the trace.
-    if (line.size() > kMaxSettingsLineLength) return "(" + std::to_string(line.size()) + " characters not shown)";
-    std::string shown = line;
-    std::string hidden;
-    const std::string::size_type secret = SecretValueStart(line, secretSetting);
-    if (secret != std::string::npos) {
-        shown.resize(secret);
-        hidden = "***";
-    }
-    std::string::size_type begin = 0;
-    std::string::size_type end = 0;
-    if (FindPassword(shown, begin, end)) shown.replace(begin, end - begin, "***");
-    return shown + hidden;
+    if (text.size() > kMaxSettingsLineLength) return "(" + std::to_string(text.size()) + " characters not shown)";
+    std::string::size_type nameEnd = 0;
+    const std::string::size_type value = LeadValueStart(text, nameEnd);
+    if (value != std::string::npos && HoldsMoreThanWhiteSpace(text, value, text.size()) &&
+        (secretSetting || NamesSecret(text.substr(0, nameEnd))))
+        return MaskPasswords(text.substr(0, value)) + kHidden;
+    return MaskPasswords(MaskNamedValues(text));
 }
 
 // The text a settings value is written with: UTF-16 in the native encoding, narrow text as it is.
@@ -210,7 +304,7 @@ void ReadIniImpl(oxa::ITracer* tracer, std::istream& stream, std::string section
             throw std::out_of_range("settings string is too long");
         }
         // A key line of a section that names a secret hides its value as well.
-        OXA_TRACE_INFO(tracer, MaskLine(line, !line.empty() && line[0] != '[' && NamesSecret(section)));
+        OXA_TRACE_INFO(tracer, MaskText(line, !line.empty() && line[0] != '[' && NamesSecret(section)));
         if (line.empty())
             continue;
         if (line[0] == '[') {
@@ -325,23 +419,24 @@ std::string WrittenValueText(const std::string& name, const std::string& text) {
     return vul::types::ValueToString(name, text);
 }
 
-std::string MaskCredentials(const std::string& line) { return MaskLine(line, false); }
+std::string MaskCredentials(const std::string& line) { return MaskText(line, false); }
 
 bool NamesSecret(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    for (const char* word : {"password", "passwd", "secret"})
-        if (lower.find(word) != std::string::npos)
-            return true;
+    // "Pass_word", "API-Token" and "ProxyPwd" alike.
+    std::string folded;
+    folded.reserve(name.size());
+    for (char c : name) {
+        if (c == '_' || c == '-') continue;
+        folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const char* word : {"pass", "pwd", "secret", "token", "key"})
+        if (folded.find(word) != std::string::npos) return true;
     return false;
 }
 
 std::string MaskedValue(const std::string& name, const std::string& value) {
-    if (NamesSecret(name) && !value.empty())
-        return "***";
-    return MaskCredentials(value);
+    if (NamesSecret(name) && HoldsMoreThanWhiteSpace(value, 0, value.size())) return kHidden;
+    return MaskText(value, false);
 }
 
 std::string JoinQuotedNames(const std::set<std::string>& names) {

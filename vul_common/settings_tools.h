@@ -67,17 +67,21 @@ void BuildSettingsFieldMap(std::uint32_t serid, std::uint32_t owner, oxa::IStruc
 // other text unchanged.
 std::string WrittenValueText(const std::string& name, const std::string& text);
 
-// The line as it may be traced: the password in user:password@host[:port] (a password may hold
-// ':' and '@') and the value of a key that names a password or secret become "***", whatever
-// characters (carriage returns among them) the value holds; a text longer than 4096 characters is
-// not shown. Linear in the length of the line.
+// The line (or any text) as it may be traced, each secret as "***": the whole value of a key line
+// whose key names a secret ("Password = hunter 2"), or of a line without '=' whose first word does
+// ("Password hunter2"); else the value of every name=value pair inside it whose name does
+// ("Host=h;Password=p;Port=1", up to the next blank, ';', ',' or '&'), and the password of every
+// user:password@host[:port] part, each on its own (a password may hold ':' and '@' but no blank; the
+// host may be missing). A value of white space only stays; a text longer than 4096 characters is
+// not shown. Linear in the length of the text.
 std::string MaskCredentials(const std::string& line);
 
-// The setting name (any component) speaks of a password or a secret, ignoring case.
+// The setting name (any part of it) holds "pass", "pwd", "secret", "token" or "key", ignoring case
+// and every '_' and '-' ("ProxyPwd", "Pass_word", "ApiToken", "AccessKey").
 bool NamesSecret(const std::string& name);
 
-// The value text as it may be traced for that setting: "***" for a setting that names a secret,
-// else masked as a line.
+// The value text as it may be traced or journaled for that setting: "***" for a setting that names
+// a secret (a value of white space only stays), else masked as MaskCredentials masks a line.
 std::string MaskedValue(const std::string& name, const std::string& value);
 
 // 'a', 'b', 'c' (each name between single quotes, joined by ", ").

@@ -64,8 +64,6 @@ constexpr Pair kOwnMessages[] = {
     {oxa::errNonHexSymbol, msg::kResultInvalidArgument},
     {oxa::errNonBase64Symbol, msg::kResultInvalidArgument},
     {oxa::errSyntaxError, msg::kResultInvalidArgument},
-    {oxa::errGuidSyntaxError, msg::kResultInvalidArgument},
-    {oxa::errOidSyntaxError, msg::kResultInvalidArgument},
     {oxa::errDateTimeSyntaxError, msg::kResultInvalidArgument},
     {oxa::errPlatformUnspecified, msg::kResultPlatformUnspecified},
     {oxa::errInvalidHandle, msg::kResultInvalidArgument},
@@ -77,13 +75,17 @@ constexpr Pair kOwnMessages[] = {
     {oxa::errCannotOpenAnonymousToken, msg::kResultAccessDenied},
     {oxa::errPasswordInvalid, msg::kResultAccessDenied},
     {oxa::errModuleNotFound, msg::kResultFileNotFound},
-    {oxa::errBadImageSignature, msg::kResultInvalidArgument},
-    {oxa::errCloudFileRequestAborted, msg::kResultOperationCancelled},
     {oxa::errMemoryMappingFailed, msg::kResultInsufficientResources},
     {oxa::errNetworkError, msg::kResultNetworkError},
     // The application-settings handler's refusals.
     {oxa::MakeResult(0xad280007u), msg::kAppSettingsCannotBeApplied},
     {oxa::MakeResult(0xad280008u), msg::kAppSettingsChangeRejected},
+    // Results of the service's components with messages of the service's own catalogue; the
+    // success-class code shares the message of its failure.
+    {oxa::MakeResult(0xa04c0001u), 28},
+    {oxa::MakeResult(0x204c0001u), 28},
+    {oxa::MakeResult(0xa04c001eu), 664},
+    {oxa::MakeResult(0xa0460003u), 454},
     {PosixCode(3), msg::kResultNotFound},                 // ESRCH
     {PosixCode(4), msg::kResultOperationCancelled},       // EINTR
     {PosixCode(6), msg::kResultFileNotFound},             // ENXIO
@@ -110,20 +112,21 @@ constexpr Pair kOwnMessages[] = {
     {PosixCode(113), msg::kResultNetworkError},           // EHOSTUNREACH
 };
 
-// Internal failures a user cannot act on: the message names the code for the support team.
+// Internal failures of the service's settings component that a user cannot act on: the message
+// names the code for the support team. 0xa0460009 is listed twice; its first pair counts.
 constexpr Pair kMessagesWithCode[] = {
-    {oxa::errMethodNotFound, msg::kInternalErrorWithCode},
-    {oxa::errStackIsEmpty, msg::kInternalErrorWithCode},
-    {oxa::errMetaInfoNotFound, msg::kInternalErrorWithCode},
-    {oxa::errTraceLevelOk, msg::kInternalErrorWithCode},
-    {oxa::errClassNotFound, msg::kInternalErrorWithCode},
-    {oxa::errPropertyNotFound, msg::kInternalErrorWithCode},
-    {oxa::errWaitAbandoned, msg::kInternalErrorWithCode},
-    {oxa::errSymbolNotFound, msg::kInternalErrorWithCode},
-    {oxa::errSxsIncorrect, msg::kInternalErrorWithCode},
-    // Also has a message of its own, which wins.
-    {oxa::errUnknownException, msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460009u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460002u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460004u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460005u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460006u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460007u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa0460009u), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa046000au), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa046000bu), msg::kInternalErrorWithCode},
+    {oxa::MakeResult(0xa046000cu), msg::kInternalErrorWithCode},
 };
+static_assert(std::size(kOwnMessages) == 92 && std::size(kMessagesWithCode) == 10, "the product's table sizes");
 
 // The first pair of a code wins.
 template <size_t N>

@@ -15,12 +15,17 @@ namespace vul::gui {
 GuiThreadSubscription::~GuiThreadSubscription() { Unsubscribe(); }
 
 void GuiThreadSubscription::Subscribe(QObject* owner, const char16_t* receiverName, const std::vector<int>& types,
-                                      Handler handler) {
+                                      Handler handler, const char* failureTrace) {
   try {
     oxa::objptr_t<EventsProcessor> processor;
     if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(NuloGuiApp::GetInstance()->GetServiceLocator(), processor)) ||
         !processor) {
-      OXA_TRACE_ERROR(GetTracer(), oxa::types::string16_t(receiverName) << ": Cannot create EventsProcessor instance");
+      if (failureTrace) {
+        OXA_TRACE_ERROR(GetTracer(), failureTrace << "Cannot create EventsProcessor instance");
+      } else {
+        OXA_TRACE_ERROR(GetTracer(), oxa::types::string16_t(receiverName)
+                                         << ": Cannot create EventsProcessor instance");
+      }
       return;
     }
     m_processor = processor;

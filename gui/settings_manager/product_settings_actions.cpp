@@ -3,7 +3,6 @@
 #include <ctime>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include <QString>
@@ -15,7 +14,6 @@
 #include "oxa/datetime.h"
 #include "oxa/exception.h"
 #include "oxa/trace.h"
-#include "platform/include/localization/localization.h"
 #include "platform/include/service/app_settings_handler.h"
 #include "remote_actions/set_app_settings.h"
 #include "vul_common/app_settings.h"
@@ -29,38 +27,6 @@ namespace vul::gui {
 namespace {
 
 constexpr char kTraceLevelSetting[] = "TraceLevel";
-
-using MessageMap = std::unordered_map<result_t, Msg>;
-
-// Results of a settings change that have a message of their own (used without arguments). These are
-// the codes of the service's facilities that this program knows a message for.
-const MessageMap& ResultMessageIds() {
-  static const MessageMap map = [] {
-    MessageMap built;
-    const std::pair<std::uint32_t, Msg> rows[] = {
-        {0xa04c0001u, 28},
-        {0x204c0001u, 28},
-        {0xa0460003u, 454},
-        {0xa04c001eu, 664},
-        {0xad280008u, msg::kAppSettingsChangeRejected},
-    };
-    for (const auto& [code, id] : rows) built.emplace(OXA_RESULT(code), id);
-    return built;
-  }();
-  return map;
-}
-
-// Results whose message names the code. A code listed twice keeps its first entry (emplace).
-const MessageMap& FormattedResultMessageIds() {
-  static const MessageMap map = [] {
-    MessageMap built;
-    for (std::uint32_t code : {0xa0460009u, 0xa0460002u, 0xa0460004u, 0xa0460005u, 0xa0460006u, 0xa0460007u,
-                               0xa0460009u, 0xa046000au, 0xa046000bu, 0xa046000cu})
-      built.emplace(OXA_RESULT(code), msg::kInternalErrorWithCode);
-    return built;
-  }();
-  return map;
-}
 
 // The format of the databases' date, translated at its first use and kept for the process.
 const std::string& MinuteFormat() {
@@ -142,7 +108,7 @@ result_t ProductSettingsActions::SetAppSettings(oxa::IServiceLocator* remoteSl,
     oxa::objptr_t<vul::remote_actions::IAction> action;
     vul::remote_actions::CreateSetAppSettings(action, m_localSl.get(), "", false, std::move(settings), false);
     const vul::CommandResult result = action->Exec(remoteSl);
-    OXA_TRACE_INFO(GetTracer(), ResultMessage(result.code) << "\n" << result.text);
+    OXA_TRACE_INFO(GetTracer(), vul::ResultCodeToText(result.code) << "\n" << result.text);
     return result.code;
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), "cannot set app settings");
@@ -156,14 +122,6 @@ result_t ProductSettingsActions::ChangeTraceLevel(oxa::IServiceLocator* remoteSl
   const std::string name = vul::types::ToString(static_cast<vul::types::TraceLevel::Type>(level));
   changes.entries.push_back({oxa::types::string8_t(kTraceLevelSetting), oxa::types::string8_t(name.c_str())});
   return SetAppSettings(remoteSl, std::move(changes));
-}
-
-std::string ProductSettingsActions::ResultMessage(result_t code) {
-  const auto own = ResultMessageIds().find(code);
-  if (own != ResultMessageIds().end()) return TranslationInnards::Tr(own->second, 0);
-  const auto formatted = FormattedResultMessageIds().find(code);
-  const Msg id = formatted != FormattedResultMessageIds().end() ? formatted->second : msg::kOperationFailedWithCode;
-  return vul::trFormat(id, 0, vul::ResultCodeToHexString(code));
 }
 
 }  // namespace vul::gui

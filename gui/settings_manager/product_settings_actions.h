@@ -50,10 +50,6 @@ class ProductSettingsActions {
   // off); as SetAppSettings.
   result_t ChangeTraceLevel(oxa::IServiceLocator* remoteSl, std::uint32_t level);
 
-  // The trace text of the result of a settings change: the message of a code with a message of its
-  // own, or the message that names the code.
-  static std::string ResultMessage(result_t code);
-
  private:
   oxa::objptr_t<oxa::IServiceLocator> m_localSl;
 };

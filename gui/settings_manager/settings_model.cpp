@@ -13,11 +13,11 @@
 #include "gui/common/app_settings.h"
 #include "gui/common/policy_queries.h"
 #include "gui/nulo_gui_app.h"
-#include "gui/protection_info/protection_state_info.h"
 #include "gui/task_manager/task_info.h"
 #include "gui/task_manager/tasklist_actions.h"
 #include "oxa/exception.h"
 #include "oxa/trace.h"
+#include "platform/include/service/app_info_provider.h"
 #include "vul_common/product_paths.h"
 #include "vul_utils/app_info.h"
 #include "vul_utils/calendar_texts.h"
@@ -149,8 +149,9 @@ SettingsModel::SettingsModel(const std::string& docFolder, QObject* parent) : QA
   connect(m_timer, &QTimer::timeout, this, &SettingsModel::ForceCheckPolicy);
   m_timer->start(kTimerIntervalMs);
 
-  m_events.Subscribe(this, u"SettingsModel", EventTypesOf(HandlerTable()),
-                     [this](const vul::Event& event) { return OnEvent(event); });
+  m_events.Subscribe(
+      this, u"SettingsModel", EventTypesOf(HandlerTable()), [this](const vul::Event& event) { return OnEvent(event); },
+      "Subscribe");
   UpdateSettingsList(-1);
 }
 
@@ -368,9 +369,11 @@ bool SettingsModel::UpdateComponentsAvailabilityInfo() {
   try {
     const oxa::objptr_t<oxa::IServiceLocator> remoteSl = RemoteLocator();
     vul::AppInfo appInfo;
-    const result_t read =
-        ProtectionStateInfoProvider(NuloGuiApp::GetInstance()->GetServiceLocator()).GetAppInfo(remoteSl.get(), appInfo);
-    OXA_CHECK_RESULT_THROW(read, "Cannot get application info");
+    {
+      oxa::objptr_t<vul::IAppInfoProvider> provider;
+      OXA_CHECK_RESULT_THROW(oxa::GetInterfaceFrom(remoteSl.get(), provider), "Cannot get IAppInfoProvider");
+      OXA_CHECK_RESULT_THROW(provider->GetAppInfo(appInfo), "Cannot get application info");
+    }
     std::map<std::uint64_t, std::uint32_t> availability;
     for (const Component& component : kComponents)
       availability[component.taskId] = appInfo.components[component.record].availability;

@@ -36,8 +36,7 @@ Json::Value ChangesToJson(const vul::settings::SettingsChangeList& changes) {
         Json::Value change(Json::objectValue);
         const std::string name = entry.first.c_str();
         change["name"] = name;
-        // The journal is read by people: the value of a setting named like a password or a
-        // secret is not shown, a credential inside any other value without its password.
+        // The journal is read by people: its values are masked as the program's traces mask them.
         change["value"] = vul::tools::MaskedValue(name, entry.second.c_str());
         out.append(change);
     }

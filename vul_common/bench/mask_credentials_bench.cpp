@@ -24,6 +24,10 @@ std::string AtSigns(std::size_t length) { return "u:" + std::string(length - 2, 
 std::string Colons(std::size_t length) { return std::string(length, ':'); }
 // A secret's key, then a value of blanks and carriage returns with one character at its end.
 std::string SecretValue(std::size_t length) { return "Password=" + Repeated(" \r", length - 10) + "x"; }
+// Names and '=' only: every '=' follows a name that is checked.
+std::string NamedPairs(std::size_t length) { return Repeated("a=", length); }
+// A setting whose value is a chain of inner secrets, each masked on its own.
+std::string InnerSecrets(std::size_t length) { return "x=" + Repeated(";token=v", length - 2); }
 
 template <std::string (*Make)(std::size_t)>
 void MaskCredentials(benchmark::State& state) {
@@ -37,6 +41,8 @@ BENCHMARK_TEMPLATE(MaskCredentials, Chained)->RangeMultiplier(2)->Range(512, 409
 BENCHMARK_TEMPLATE(MaskCredentials, AtSigns)->RangeMultiplier(2)->Range(512, 4096)->Complexity();
 BENCHMARK_TEMPLATE(MaskCredentials, Colons)->RangeMultiplier(2)->Range(512, 4096)->Complexity();
 BENCHMARK_TEMPLATE(MaskCredentials, SecretValue)->RangeMultiplier(2)->Range(512, 4096)->Complexity();
+BENCHMARK_TEMPLATE(MaskCredentials, NamedPairs)->RangeMultiplier(2)->Range(512, 4096)->Complexity();
+BENCHMARK_TEMPLATE(MaskCredentials, InnerSecrets)->RangeMultiplier(2)->Range(512, 4096)->Complexity();
 
 }  // namespace
 

@@ -237,6 +237,13 @@ TEST_F(LoadChangeListTest, TracedLinesNeverShowAPassword) {
     EXPECT_TRUE(m_env.Traced("Empty="));
     EXPECT_TRUE(m_env.Traced("[SecretStore]"));
     EXPECT_FALSE(m_env.Traced("s3cr3t"));
+
+    // A line without '=' in a section is refused, and traced as read and in the error: a first
+    // word that names a secret hides the rest both times.
+    SettingsChangeList noKey;
+    EXPECT_EQ(Load("[Proxy]\nPassword hunter2\n", noKey), oxa::errUnspecified);
+    EXPECT_TRUE(m_env.Traced(": Password ***"));
+    EXPECT_FALSE(m_env.Traced("hunter2"));
 }
 
 TEST(MaskCredentials, HidesThePasswordOnly) {
@@ -256,7 +263,7 @@ TEST(MaskCredentials, HidesThePasswordOnly) {
         // Passwords holding ':' and '@', in any order.
         {"user:pa:ss@host:8080", "user:***@host:8080"},
         {"user:p@ss:x@host:8080", "user:***@host:8080"},
-        {"user:p@ss@", "user:***@ss@"},
+        {"user:p@ss@", "user:***@"},
         {"::user:pass@host", "::user:***@host"},
         {"user:@host", "user:@host"},
         {"Password=user:p@ss@host:1", "Password=***"},
@@ -272,16 +279,68 @@ TEST(MaskCredentials, HidesThePasswordOnly) {
     std::string repeated;
     while (repeated.size() < 4096) repeated += "a:b@";
     const std::vector<std::pair<std::string, std::string>> hostile = {
-        {"u:" + std::string(4094, '@'), "u:***@@"},
+        {"u:" + std::string(4094, '@'), "u:***@"},
         {std::string(4096, ':'), std::string(4096, ':')},
         {"Password=" + std::string(4087, '='), "Password=***"},
-        {repeated, "a:***@a:b@"},
+        {repeated, "a:***@"},
     };
     for (const auto& c : hostile) EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first.substr(0, 16);
     // At the limit the text is still masked; beyond it, it is not shown at all.
     const std::string longUser(4096 - 12, 'u');
     EXPECT_EQ(vul::tools::MaskCredentials(longUser + ":secret@h:1"), longUser + ":***@h:1");
     EXPECT_EQ(vul::tools::MaskCredentials(std::string(20000, 'a') + ":secret@h:1"), "(20011 characters not shown)");
+}
+
+// Each credential and each named secret is masked on its own; what lies between stays readable.
+TEST(MaskCredentials, MasksEachSecretOnItsOwn) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // Credentials, one after another, with and without host or port.
+        {"a=u:p@h:1 b=v:q@g:22", "a=u:***@h:1 b=v:***@g:22"},
+        {"Mirrors=http://alice:pw1@h1:80 http://bob:pw2@h2/x", "Mirrors=http://alice:***@h1:80 http://bob:***@h2/x"},
+        {"user:pw@", "user:***@"},
+        {"Proxy = user:pw@ then", "Proxy = user:***@ then"},
+        {"Url=http://alice@host:80", "Url=http://alice@host:80"},
+        // Secrets inside another setting's value end at a blank, ';', ',' or '&', or their quote.
+        {"Connection=Host=h;Password=hunter2;Port=1", "Connection=Host=h;Password=***;Port=1"},
+        {"Options=username=u,password=pw,vers=3", "Options=username=u,password=***,vers=3"},
+        {"Url=https://h/x?user=u&api_key=abc&page=2", "Url=https://h/x?user=u&api_key=***&page=2"},
+        {"Args=--token = abc --verbose", "Args=--token = *** --verbose"},
+        {"Headers=Secret=\"a b\" Next=1", "Headers=Secret=*** Next=1"},
+        {"Connection=Password=;Port=1", "Connection=Password=;Port=1"},
+        {"Level=Detailed;Mode=Fast", "Level=Detailed;Mode=Fast"},
+        // Names that speak of a secret, in any case, with '_' and '-' anywhere.
+        {"ProxyPwd=hunter2", "ProxyPwd=***"},
+        {"Pass_word=hunter2", "Pass_word=***"},
+        {"ApiToken=abc", "ApiToken=***"},
+        {"AccessKey=abc", "AccessKey=***"},
+        {"API-TOKEN=abc", "API-TOKEN=***"},
+        {"Se_c-ret=abc", "Se_c-ret=***"},
+        // Lines without '=' (refused, but traced): the first word names the rest.
+        {"Password hunter2", "Password ***"},
+        {"Password: hunter2", "Password: ***"},
+        {"Token:abc", "Token:***"},
+        {"Password", "Password"},
+        {"Level Detailed", "Level Detailed"},
+        {"[Password store]", "[Password store]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first;
+
+    // Long lines built for many parts, names and pairs are masked whole (and quickly).
+    std::string parts, maskedParts, pairs, names;
+    for (int i = 0; i < 819; ++i) {
+        parts += "u:p@ ";
+        maskedParts += "u:***@ ";
+    }
+    while (pairs.size() < 4000) pairs += "a=";
+    while (names.size() < 4090) names += "pass";
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {parts, maskedParts},
+        {pairs, pairs},
+        {"x=" + pairs + "key=v", "x=" + pairs + "key=***"},
+        {names + "=x", names + "=***"},
+        {"Key=" + pairs, "Key=***"},
+    };
+    for (const auto& c : hostile) EXPECT_EQ(vul::tools::MaskCredentials(c.first), c.second) << c.first.substr(0, 16);
 }
 
 TEST(MaskedValue, HidesTheValueOfEverySettingNamedLikeASecret) {
@@ -292,6 +351,12 @@ TEST(MaskedValue, HidesTheValueOfEverySettingNamedLikeASecret) {
         {"Secret", "", ""},
         {"Proxy", "u:s3cr3t@host:3128", "u:***@host:3128"},
         {"TraceLevel", "Detailed", "Detailed"},
+        {"ApiToken", "abc", "***"},
+        {"Proxy.Pass_word", "hunter 2", "***"},
+        {"AccessKey", "  ", "  "},
+        {"Options", "Host=h;Password=p;Port=1", "Host=h;Password=***;Port=1"},
+        {"Mirrors", "a:p1@h:1 b:p2@g:22", "a:***@h:1 b:***@g:22"},
+        {"Note", "user:pw@", "user:***@"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vul::tools::MaskedValue(std::get<0>(c), std::get<1>(c)), std::get<2>(c)) << std::get<0>(c);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "oxa/result.h"
@@ -79,15 +80,20 @@ TEST(TrFormat, LooksTheMessageUpAndFillsIt)
 TEST(ResultCodeTables, HoldTheirPairs)
 {
     EXPECT_EQ(vul::ResultCodeMessageIds.size(), 92u);
-    EXPECT_EQ(vul::ResultCodeMessageIdsWithCode.size(), 10u);
+    // Ten pairs, one code listed twice.
+    EXPECT_EQ(vul::ResultCodeMessageIdsWithCode.size(), 9u);
     EXPECT_EQ(vul::ResultCodeMessageIds.at(oxa::MakeResult(0xad280007u)), msg::kAppSettingsCannotBeApplied);
     EXPECT_EQ(vul::ResultCodeMessageIds.at(oxa::MakeResult(0xad280008u)), msg::kAppSettingsChangeRejected);
     for (const auto& pair : vul::ResultCodeMessageIdsWithCode)
         EXPECT_EQ(pair.second, msg::kInternalErrorWithCode);
-    // Every message exists in the catalogue.
-    for (const auto* table : {&vul::ResultCodeMessageIds, &vul::ResultCodeMessageIdsWithCode})
-        for (const auto& pair : *table)
+    // Every message exists in the catalogue, but those of the service's own catalogue.
+    const std::set<vul::Msg> serviceMessages = {28, 454, 664};
+    for (const auto* table : {&vul::ResultCodeMessageIds, &vul::ResultCodeMessageIdsWithCode}) {
+        for (const auto& pair : *table) {
+            if (serviceMessages.count(pair.second) != 0) continue;
             EXPECT_EQ(Tr(pair.second).find("Unknown message"), std::string::npos) << pair.second;
+        }
+    }
 }
 
 TEST(ResultCodeToText, ChoosesTheMessageByTable)
@@ -95,14 +101,28 @@ TEST(ResultCodeToText, ChoosesTheMessageByTable)
     EXPECT_EQ(vul::ResultCodeToText(oxa::errAccessDenied), Tr(msg::kResultAccessDenied));
     EXPECT_EQ(vul::ResultCodeToText(oxa::MakeResult(0xad280008u)), Tr(msg::kAppSettingsChangeRejected));
 
-    const std::string withCode = vul::ResultCodeToText(oxa::errClassNotFound);
-    EXPECT_EQ(withCode, FormatMessageText(Tr(msg::kInternalErrorWithCode), std::string("0x80000100")));
-    EXPECT_NE(withCode.find("0x80000100"), std::string::npos);
+    const std::string withCode = vul::ResultCodeToText(oxa::MakeResult(0xa0460006u));
+    EXPECT_EQ(withCode, FormatMessageText(Tr(msg::kInternalErrorWithCode), std::string("0xa0460006")));
+    EXPECT_NE(withCode.find("0xa0460006"), std::string::npos);
 
-    // In both tables: its own message, without the code.
+    // Its own message, without the code.
     const std::string both = vul::ResultCodeToText(oxa::errUnknownException);
     EXPECT_EQ(both, Tr(msg::kResultUnknownException));
     EXPECT_EQ(both.find("0x80000072"), std::string::npos);
+
+    // The service's results of a settings change.
+    const struct {
+        uint32_t code;
+        std::string text;
+    } serviceCodes[] = {
+        {0xa04c0001u, Tr(28)},
+        {0x204c0001u, Tr(28)},
+        {0xa04c001eu, Tr(664)},
+        {0xa0460003u, Tr(454)},
+        {0xa0460009u, FormatMessageText(Tr(msg::kInternalErrorWithCode), std::string("0xa0460009"))},
+    };
+    for (const auto& item : serviceCodes)
+        EXPECT_EQ(vul::ResultCodeToText(oxa::MakeResult(item.code)), item.text) << std::hex << item.code;
 
     // In neither: the general message naming the code.
     const std::string general = vul::ResultCodeToText(oxa::MakeResult(0xad289999u));

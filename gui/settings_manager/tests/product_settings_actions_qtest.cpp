@@ -15,6 +15,7 @@
 #include "oxa/testing/map_service_locator.h"
 #include "vul_common/app_settings.h"
 #include "vul_utils/app_info.h"
+#include "vul_utils/translated_message.h"
 
 using mivo_test::TestGuiApp;
 using vul::gui::ProductSettingsActions;
@@ -92,8 +93,12 @@ class ProductSettingsActionsTest : public QObject {
     QTest::newRow("own message, success class") << 0x204c0001u << int(0x204c0001u) << "Unknown message (id 28)";
     QTest::newRow("message naming the code")
         << 0xa0460006u << int(0xa0460006u) << "An internal error occurred (result code 0xa0460006).";
-    QTest::newRow("unknown code") << 0x8000004bu << int(0x8000004bu)
-                                  << "The operation failed with result code 0x8000004b.";
+    QTest::newRow("unknown code") << 0xad289999u << int(0xad289999u)
+                                  << "The operation failed with result code 0xad289999.";
+    QTest::newRow("the settings cannot be applied")
+        << 0xad280007u << int(0xad280007u) << "The application settings cannot be applied.";
+    QTest::newRow("a framework code with a message of its own")
+        << 0x8000004bu << int(0x8000004bu) << "Unspecified error.";
     QTest::newRow("access denied raises") << 0x80000045u << 1 << "cannot set app settings";
     QTest::newRow("blocked by policy raises") << 0xad280003u << 1 << "cannot set app settings";
   }
@@ -107,7 +112,7 @@ class ProductSettingsActionsTest : public QObject {
   }
 
   void aMessageNamingACodeListedTwiceIsFormattedOnce() {
-    QCOMPARE(QString::fromStdString(ProductSettingsActions::ResultMessage(OXA_RESULT(0xa0460009u))),
+    QCOMPARE(QString::fromStdString(vul::ResultCodeToText(OXA_RESULT(0xa0460009u))),
              QString("An internal error occurred (result code 0xa0460009)."));
   }
 

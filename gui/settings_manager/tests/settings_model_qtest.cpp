@@ -337,6 +337,21 @@ class SettingsModelTest : public QObject {
     QCOMPARE(Ids(*third), QList<qulonglong>({1, 12}));
   }
 
+  // The failures of the availability read and of the subscription are traced in their own words;
+  // the rows are still shown.
+  void failureTraces() {
+    Offer({1});
+    m_remoteSl->Unregister(oxa::iid_of<vul::IAppInfoProvider>);
+    // The local allocator, which makes the events processor, refuses everything.
+    TestGuiApp::Instance().allocator->FailAfter(0);
+    auto model = Make();
+    TestGuiApp::Instance().allocator->StopFailing();
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(mivo_test::CountLines("Cannot get IAppInfoProvider") > 0);
+    QCOMPARE(mivo_test::CountLines("SubscribeCannot create EventsProcessor instance"), 1);
+    QVERIFY(!m_subscriber->Subscribed());
+  }
+
   void startAndStop() {
     Offer({1});
     auto model = Make();

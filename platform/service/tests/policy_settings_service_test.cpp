@@ -168,6 +168,30 @@ TEST_F(PolicySettingsService, SettingsChangeAndTheJournalMasksValues) {
     EXPECT_EQ(file.find("ter2"), std::string::npos);
 }
 
+// The journal masks setting values as the program's traces do: every secret on its own.
+TEST_F(PolicySettingsService, TheJournalShowsNoSecretOfAnyValue) {
+    SetRole(1);
+    const std::pair<const char*, const char*> journaled[][2] = {
+        {{"ApiToken", "s3c1"}, {"ApiToken", "***"}},
+        {{"Proxy.Pass_word", "s3c 2"}, {"Proxy.Pass_word", "***"}},
+        {{"Connection", "Host=h;Password=s3c3;Port=1"}, {"Connection", "Host=h;Password=***;Port=1"}},
+        {{"Mirrors", "a:s3c4@h:1 b:s3c5@g:22"}, {"Mirrors", "a:***@h:1 b:***@g:22"}},
+        {{"Proxy", "user:s3c6@"}, {"Proxy", "user:***@"}},
+    };
+    vul::settings::SettingsChangeList list = Changes({});
+    for (const auto& row : journaled) list.entries.push_back({row[0].first, row[0].second});
+    Change(list, true);
+    const Json::Value journal = service.Control("journal")["journal"];
+    ASSERT_TRUE(journal.isArray() && !journal.empty());
+    const Json::Value changes = journal[journal.size() - 1]["args"]["changes"];
+    ASSERT_EQ(changes.size(), std::size(journaled));
+    for (Json::ArrayIndex i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i]["name"].asString(), journaled[i][1].first);
+        EXPECT_EQ(changes[i]["value"].asString(), journaled[i][1].second);
+    }
+    EXPECT_EQ(ReadAll(dir.File("journal.jsonl")).find("s3c"), std::string::npos);
+}
+
 TEST_F(PolicySettingsService, TheServiceEnforcesRightsAndPolicy) {
     struct Case {
         const char* name;

@@ -13,10 +13,6 @@ namespace mivo::standin {
 
 namespace {
 
-constexpr std::uint32_t kRoleAdmin = 1;
-constexpr std::uint32_t kRoleUser = 2;
-constexpr std::uint32_t kRoleAuditor = 4;
-
 Json::Value IdsJson(const std::vector<std::uint64_t>& ids) {
     Json::Value out(Json::arrayValue);
     for (std::uint64_t id : ids) out.append(Json::UInt64(id));
@@ -45,18 +41,16 @@ void PublishBackupEvents(EventHub& hub, vul::types::EventName::Type type, const 
 
 result_t SessionBackupManager::MayLook(Json::Value& args) const {
     std::uint32_t role = 0;
-    const result_t found = RoleOfPeer(m_world, m_peer, *m_groupRole, role);
-    if (OXA_FAILED(found)) return found;
-    args["role"] = role;
-    return (role & (kRoleAdmin | kRoleUser | kRoleAuditor)) != 0 ? oxa::sOk : oxa::errAccessDenied;
+    const result_t result = PeerHoldsRole(m_world, m_peer, *m_groupRole, kLookingRoles, role);
+    if (result == oxa::sOk || result == oxa::errAccessDenied) args["role"] = role;
+    return result;
 }
 
 result_t SessionBackupManager::MayChange(Json::Value& args) const {
     std::uint32_t role = 0;
-    const result_t found = RoleOfPeer(m_world, m_peer, *m_groupRole, role);
-    if (OXA_FAILED(found)) return found;
-    args["role"] = role;
-    return (role & (kRoleAdmin | kRoleUser)) != 0 ? oxa::sOk : oxa::errAccessDenied;
+    const result_t result = PeerHoldsRole(m_world, m_peer, *m_groupRole, kRoleAdmin | kRoleUser, role);
+    if (result == oxa::sOk || result == oxa::errAccessDenied) args["role"] = role;
+    return result;
 }
 
 result_t SessionBackupManager::Query(const vul::QueryFilter& filter, vul::BackupItems& items) {
@@ -106,7 +100,7 @@ result_t SessionBackupManager::Restore(vul::BackupId id, const oxa::types::strin
     args["id"] = Json::UInt64(id);
     args["path"] = Utf16ToUtf8(path);
     result_t result = MayChange(args);
-    if (OXA_SUCCEEDED(result)) result = m_store.Restore(id, path);
+    if (OXA_SUCCEEDED(result)) result = m_store.Restore(id, path, m_peer.uid);
     m_world.Journal(m_peer, "IVultBackupManager.Restore", args, result);
     if (OXA_SUCCEEDED(result))
         PublishBackupEvents(m_hub, vul::types::EventName::ObjectRestoredFromBackup, std::vector<std::uint64_t>{id});

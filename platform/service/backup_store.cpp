@@ -296,7 +296,7 @@ result_t BackupStore::Remove(const std::vector<std::uint64_t>& ids, std::vector<
     return allFound ? oxa::sOk : oxa::sFalse;
 }
 
-result_t BackupStore::Restore(vul::BackupId id, const oxa::types::string16_t& path) {
+result_t BackupStore::Restore(vul::BackupId id, const oxa::types::string16_t& path, std::uint32_t requester) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = std::find_if(m_state.objects.begin(), m_state.objects.end(),
                            [id](const StoredObject& o) { return o.item.id == id; });
@@ -307,7 +307,7 @@ result_t BackupStore::Restore(vul::BackupId id, const oxa::types::string16_t& pa
     if (own.empty() || own[0] != u'/') return kRestoreNotAbsolutePath;
     result_t result = oxa::sOk;
     if (!m_state.restoreRoot.empty())
-        result = RestoreBelow(m_state.restoreRoot, oxa::text::Utf16ToUtf8(own), it->content);
+        result = RestoreBelow(m_state.restoreRoot, oxa::text::Utf16ToUtf8(own), it->content, requester);
     else if (it->restoreAnswer)
         result = *it->restoreAnswer;
     if (OXA_SUCCEEDED(result)) m_state.objects.erase(it);
@@ -422,7 +422,8 @@ Json::Value BackupStore::Describe() const {
     return out;
 }
 
-result_t RestoreBelow(const std::string& root, const std::string& path, const std::string& content) {
+result_t RestoreBelow(const std::string& root, const std::string& path, const std::string& content,
+                      std::uint32_t requester) {
     if (path.empty() || path[0] != '/') return kRestoreNotAbsolutePath;
     if (path.find('\0') != std::string::npos) return oxa::errInvalidPathName;
     std::vector<std::string> parts;
@@ -448,6 +449,12 @@ result_t RestoreBelow(const std::string& root, const std::string& path, const st
             if (error == ENOENT || error == ENOTDIR) return oxa::errPathNotFound;
             return oxa::remoting::ResultFromErrno(error);
         }
+        // The service writes with its own rights: never into a folder that somebody else made,
+        // who could have put it there to have the service write where they themselves may not.
+        // The folder opened is the one checked, so nothing can be swapped in between.
+        struct stat st;
+        if (::fstat(next.Get(), &st) != 0) return oxa::remoting::ResultFromErrno(errno);
+        if (st.st_uid != 0 && st.st_uid != ::geteuid() && st.st_uid != requester) return oxa::errAccessDenied;
         folder = std::move(next);
     }
     oxa::remoting::UniqueFd file(

@@ -7,8 +7,9 @@
 //                 "restoreAnswer": "0x80010105"}]}
 // Object paths are data. Without "restoreRoot" a restore touches no file (it answers the object's
 // "restoreAnswer", default 0); with one it writes the object's content to the object's own path
-// inside that folder, walking it one folder at a time without following links, and never creates
-// a folder or replaces a file.
+// inside that folder, walking it one folder at a time without following links, only through
+// folders of the superuser, of the service's user or of the user who asked, and never creates a
+// folder or replaces a file.
 #pragma once
 
 #include <json/value.h>
@@ -56,9 +57,9 @@ public:
     result_t Remove(const vul::QueryFilter& filter, std::vector<std::uint64_t>& removed);
     // 0 when every id was stored, 1 when some were not (those that were are removed).
     result_t Remove(const std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& removed);
-    // Restores to the object's own path; a path given by the caller must be that path (else
-    // 0x80000045). The object leaves the storage when the restore succeeds.
-    result_t Restore(vul::BackupId id, const oxa::types::string16_t& path);
+    // Restores to the object's own path for the user requester; a path given by the caller must be
+    // that path (else 0x80000045). The object leaves the storage when the restore succeeds.
+    result_t Restore(vul::BackupId id, const oxa::types::string16_t& path, std::uint32_t requester);
     vul::settings::BackupSettings Settings() const;
 
     // Control: adds (or replaces, by id) objects; their ids in added.
@@ -91,9 +92,12 @@ private:
     std::uint64_t m_releases = 0;
 };
 
-// Writes content to path (absolute, UTF-8) below root without following links: 0x80010103 when a
-// folder on the way is missing, 0x80010105 when a file is there already, 0xa0000003 on a read-only
-// file system, 0xa0000004 for a relative path, 0x80010109 for "." or ".." or empty parts.
-result_t RestoreBelow(const std::string& root, const std::string& path, const std::string& content);
+// Writes content to path (absolute, UTF-8) below root without following links, for the user
+// requester: 0x80010103 when a folder on the way is missing, 0x80010105 when a file is there
+// already, 0xa0000003 on a read-only file system, 0xa0000004 for a relative path, 0x80010109 for
+// "." or ".." or empty parts, 0x80000045 for a link on the way or a folder below root whose owner
+// is neither the superuser, nor the service's user, nor requester.
+result_t RestoreBelow(const std::string& root, const std::string& path, const std::string& content,
+                      std::uint32_t requester);
 
 }  // namespace mivo::standin

@@ -5,6 +5,7 @@
 #include "platform/service/event_json.h"
 #include "platform/service/event_store.h"
 #include "platform/service/json_values.h"
+#include "platform/service/session_settings_services.h"
 #include "platform/service/world.h"
 
 namespace mivo::standin {
@@ -46,15 +47,26 @@ bool ParseFixture(const Json::Value& json, EventFixtureOptions& options, std::st
 }  // namespace
 
 SessionEventStorer::SessionEventStorer(const SessionContext& session)
-    : m_world(session.world), m_store(session.world.Events()), m_peer(session.peer) {}
+    : m_world(session.world), m_store(session.world.Events()), m_peer(session.peer), m_groupRole(session.groupRole) {}
 
 result_t SessionEventStorer::Reserved1() { return oxa::errNotImplemented; }
+
+result_t SessionEventStorer::MayRead(std::string& error) const {
+    std::uint32_t role = 0;
+    const result_t result = PeerHoldsRole(m_world, m_peer, *m_groupRole, kLookingRoles, role);
+    if (result == oxa::errAccessDenied)
+        error = "role " + std::to_string(role) + " may not read the events";
+    else if (OXA_FAILED(result))
+        error = "the caller's role cannot be read";
+    return result;
+}
 
 result_t SessionEventStorer::Query(const vul::QueryFilter& query, oxa::types::vector_t<vul::Event>& events,
                                    std::optional<oxa::types::string16_t>& errorText) {
     std::string error;
     const std::size_t before = events.size();
-    const result_t result = m_store.Query(query, events, error);
+    result_t result = MayRead(error);
+    if (OXA_SUCCEEDED(result)) result = m_store.Query(query, events, error);
     if (OXA_FAILED(result)) errorText = Utf8ToUtf16(error);
     const bool any = OXA_SUCCEEDED(result) && events.size() > before;
     JournalQuery(query, result, error, OXA_SUCCEEDED(result) ? events.size() - before : 0, any ? events[before].id : 0,
@@ -66,7 +78,8 @@ result_t SessionEventStorer::QueryEncoded(const vul::QueryFilter& query, oxa::re
                                           std::optional<oxa::types::string16_t>& errorText) {
     std::string error;
     EventStore::EncodedAnswer answer;
-    const result_t result = m_store.QueryEncoded(query, out, answer, error);
+    result_t result = MayRead(error);
+    if (OXA_SUCCEEDED(result)) result = m_store.QueryEncoded(query, out, answer, error);
     if (OXA_FAILED(result)) errorText = Utf8ToUtf16(error);
     JournalQuery(query, result, error, answer.count, answer.firstId, answer.lastId);
     return result;

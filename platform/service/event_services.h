@@ -11,6 +11,7 @@
 //   {"cmd":"events-status"}                                count, last id, whether dates ascend
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ public:
     explicit SessionEventStorer(const SessionContext& session);
 
     result_t Reserved1() override;
-    // The storage's answer; a refusal carries its reason in errorText.
+    // The storage's answer; a refusal carries its reason in errorText. A peer without a product
+    // role reads nothing (0x80000045): the events name users and the files they touched.
     result_t Query(const vul::QueryFilter& query, oxa::types::vector_t<vul::Event>& events,
                    std::optional<oxa::types::string16_t>& errorText) override;
     // The same answer as the remoting carries it, straight from the storage.
@@ -48,9 +50,13 @@ private:
     void JournalQuery(const vul::QueryFilter& query, result_t result, const std::string& error, std::uint64_t count,
                       std::int64_t firstId, std::int64_t lastId);
 
+    // 0 when the peer may read the storage (any product role); else the refusal, with its text.
+    result_t MayRead(std::string& error) const;
+
     World& m_world;
     EventStore& m_store;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 // The "events" part of the world file.

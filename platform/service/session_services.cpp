@@ -2,6 +2,7 @@
 
 #include "platform/service/event_hub.h"
 #include "platform/service/event_json.h"
+#include "platform/service/session_settings_services.h"
 #include "platform/service/world.h"
 
 namespace mivo::standin {
@@ -37,10 +38,14 @@ result_t SessionEventSubscriber::Subscribe(vul::IRemoteEventsReceiver* receiver,
         // The name is asked back from the client: the receiver's own callback path.
         const result_t named = receiver->GetReceiverName(name);
         args["nameResult"] = HexCode(static_cast<std::uint32_t>(named));
-        result = m_hub.Subscribe(receiver, filter, name);
+        std::uint32_t role = 0;
+        result = PeerHoldsRole(m_world, m_peer, *m_groupRole, kLookingRoles, role);
+        if (result == oxa::sOk || result == oxa::errAccessDenied) args["role"] = role;
+        if (OXA_SUCCEEDED(result)) result = m_hub.Subscribe(receiver, filter, name);
     }
     args["receiver"] = Utf16ToUtf8(name);
     if (result == oxa::errAlreadyExists) errorText = oxa::types::string16_t(u"The receiver is subscribed already");
+    if (result == oxa::errAccessDenied) errorText = oxa::types::string16_t(u"The caller's role gets no events");
     m_world.Journal(m_peer, "IEventSubscriber.Subscribe", args, result);
     return result;
 }

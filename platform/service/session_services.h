@@ -32,8 +32,9 @@ private:
 class SessionEventSubscriber final : public oxa::remoting::CountedObject<vul::IEventSubscriber> {
 public:
     explicit SessionEventSubscriber(const SessionContext& session)
-        : m_world(session.world), m_hub(session.hub), m_peer(session.peer) {}
+        : m_world(session.world), m_hub(session.hub), m_peer(session.peer), m_groupRole(session.groupRole) {}
 
+    // A peer without a product role gets no live events (0x80000045), as it reads no stored ones.
     result_t Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter& filter,
                        std::optional<oxa::types::string16_t>& errorText) override;
     result_t Unsubscribe(vul::IRemoteEventsReceiver* receiver) override;
@@ -42,6 +43,7 @@ private:
     World& m_world;
     EventHub& m_hub;
     oxa::remoting::PeerCredentials m_peer;
+    std::shared_ptr<SessionGroupRole> m_groupRole;
 };
 
 }  // namespace mivo::standin

@@ -55,6 +55,14 @@ result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& pe
     return groupRole.Get(role, name);
 }
 
+result_t PeerHoldsRole(const World& world, const oxa::remoting::PeerCredentials& peer, SessionGroupRole& groupRole,
+                       std::uint32_t mask, std::uint32_t& role) {
+    role = 0;
+    const result_t found = RoleOfPeer(world, peer, groupRole, role);
+    if (OXA_FAILED(found)) return found;
+    return (role & mask) != 0 ? oxa::sOk : oxa::errAccessDenied;
+}
+
 result_t SessionPolicyProvider::GetTaskManagementRights(bool& allowUserManageLocalTasks,
                                                         bool& allowUserManageGroupTasks) {
     const WorldRights rights = m_world.Rights();

@@ -23,6 +23,12 @@ class World;
 result_t RoleOfPeer(const World& world, const oxa::remoting::PeerCredentials& peer, SessionGroupRole& groupRole,
                     std::uint32_t& role);
 
+// 0 when the peer's role (given in role) has any of the bits of mask; 0x80000045 when it has none
+// (a peer without a product role, such as a member of the group that the product denies, has
+// none); the failure of reading the role otherwise.
+result_t PeerHoldsRole(const World& world, const oxa::remoting::PeerCredentials& peer, SessionGroupRole& groupRole,
+                       std::uint32_t mask, std::uint32_t& role);
+
 class SessionPolicyProvider final : public oxa::remoting::CountedObject<vul::IPolicyProvider> {
 public:
     explicit SessionPolicyProvider(const SessionContext& session)

@@ -7,6 +7,7 @@
 
 #include "platform/service/event_json.h"
 #include "platform/service/world.h"
+#include "vul_utils/shared_names.h"
 
 namespace mivo::standin {
 
@@ -165,10 +166,58 @@ Json::Value StatisticToJson(const WorldStatistic& kept) {
     return out;
 }
 
-bool IsScanOrUpdateType(const string16_t& type) {
-    for (const char16_t* t : {u"ODS", u"MemoryScan", u"BootScan", u"ContainerScan", u"ODFIM", u"Update"})
-        if (type == t) return true;
-    return false;
+// How the service treats the tasks of each type. A scan (the on-demand scans, the integrity check
+// and the inventory scan), an update or a rollback is work that runs to its end, announcing its
+// progress; every other component (file, web and network threat protection, integrity monitoring,
+// device and application control, behaviour detection, the firewall, the backup storage, ...)
+// monitors: started, it runs until it is stopped and has no progress. For anyone but an
+// administrator, the scans that the pages list and the update need the world's task-management
+// right; the other tasks follow their own canBeStarted and canBeStopped.
+enum class TaskRun { UntilStopped, ScanToItsEnd, UpdateToItsEnd };
+
+struct TaskTypeRule {
+    vul::types::TaskType::Index type;
+    TaskRun run;
+    bool takesManagementRight;
+};
+
+namespace tt = vul::types;
+constexpr TaskTypeRule kTaskTypeRules[] = {
+    {tt::TaskType::AntiVarlok, TaskRun::UntilStopped, false},
+    {tt::TaskType::AppControl, TaskRun::UntilStopped, false},
+    {tt::TaskType::Backup, TaskRun::UntilStopped, false},
+    {tt::TaskType::BootScan, TaskRun::ScanToItsEnd, true},
+    {tt::TaskType::DeviceControl, TaskRun::UntilStopped, false},
+    {tt::TaskType::Firewall, TaskRun::UntilStopped, false},
+    {tt::TaskType::NTP, TaskRun::UntilStopped, false},
+    {tt::TaskType::InventoryScan, TaskRun::ScanToItsEnd, false},
+    {tt::TaskType::MemoryScan, TaskRun::ScanToItsEnd, true},
+    {tt::TaskType::OAFIM, TaskRun::UntilStopped, false},
+    {tt::TaskType::OAS, TaskRun::UntilStopped, false},
+    {tt::TaskType::ODFIM, TaskRun::ScanToItsEnd, true},
+    {tt::TaskType::ODS, TaskRun::ScanToItsEnd, true},
+    {tt::TaskType::RDS, TaskRun::UntilStopped, false},
+    {tt::TaskType::Rollback, TaskRun::UpdateToItsEnd, false},
+    {tt::TaskType::Update, TaskRun::UpdateToItsEnd, true},
+    {tt::TaskType::WTP, TaskRun::UntilStopped, false},
+    {tt::TaskType::ContainerScan, TaskRun::ScanToItsEnd, true},
+    {tt::TaskType::BehaviorDetection, TaskRun::UntilStopped, false},
+    {tt::TaskType::MIVO4NetworksIntegration, TaskRun::UntilStopped, false},
+};
+
+constexpr bool EveryTypeOnceInOrder() {
+    std::size_t i = 0;
+    for (const TaskTypeRule& rule : kTaskTypeRules)
+        if (rule.type != i++) return false;
+    return i == tt::TaskType::Count;
+}
+static_assert(EveryTypeOnceInOrder(), "one rule for each task type, in the order of the types");
+
+// The rule of a type; a type the product does not know runs until it is stopped, by its own rights.
+TaskTypeRule RuleOf(const string16_t& type) {
+    for (const TaskTypeRule& rule : kTaskTypeRules)
+        if (type == tt::TaskTypeNames[rule.type]) return rule;
+    return TaskTypeRule{tt::TaskType::Count, TaskRun::UntilStopped, false};
 }
 
 // The id of a key that is a decimal number (an optional sign, digits, no overflow), else 0.
@@ -361,10 +410,7 @@ bool TaskWorld::AddTask(const Json::Value& value, bool start, std::uint32_t uid,
     WorldTask& added = m_state.tasks.back();
     added.info.state = vul::core::TaskStateStarted;
     added.info.lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
-    Run run;
-    run.since = std::chrono::steady_clock::now();
-    run.uid = uid;
-    m_state.runs[added.info.taskId] = run;
+    BeginRun(added, std::chrono::steady_clock::now(), uid);
     Queue(vul::types::EventName::TaskStateChanged, added.info, vul::core::TaskStateStopped);
     return true;
 }
@@ -417,6 +463,16 @@ bool TaskWorld::WaitPublished(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const std::uint64_t target = m_queued;
     return m_publishedChanged.wait_for(lock, timeout, [&] { return m_published >= target; });
+}
+
+// Work that ends gets a run for the task thread to advance; a monitoring component just stays
+// started.
+void TaskWorld::BeginRun(const WorldTask& task, std::chrono::steady_clock::time_point now, std::uint32_t uid) {
+    if (RuleOf(task.info.taskType).run == TaskRun::UntilStopped) return;
+    Run run;
+    run.since = now;
+    run.uid = uid;
+    m_state.runs[task.info.taskId] = run;
 }
 
 // The run ran to its end: the task stops, its statistics are kept under its name; a temporary task
@@ -476,7 +532,7 @@ void TaskWorld::Advance(std::chrono::steady_clock::time_point now) {
         for (const WorldTask& task : m_state.tasks) {
             if (task.info.taskId != id) continue;
             TaskChange change;
-            change.eventType = task.info.taskType == u"Update" || task.info.taskType == u"Rollback"
+            change.eventType = RuleOf(task.info.taskType).run == TaskRun::UpdateToItsEnd
                                    ? vul::types::EventName::UpdateProgressChanged
                                    : vul::types::EventName::ODSProgressChanged;
             change.task = task.info;
@@ -556,11 +612,13 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
     const bool stopping = command == TaskCommand::Stop || command == TaskCommand::Pause;
 
     if (!admin) {
-        if (IsScanOrUpdateType(task.info.taskType)) {
+        if (RuleOf(task.info.taskType).takesManagementRight) {
             if (command != TaskCommand::Delete && !(task.info.fcTaskName.empty() ? allowLocal : allowGroup))
                 return oxa::errAccessDenied;
+            // Another user's custom scan is theirs to stop, pause, resume or delete; only its start
+            // follows the right above.
             const bool othersTask = task.info.isTemporary && task.info.owner && task.info.owner->userId != uid;
-            if ((stopping || command == TaskCommand::Delete) && othersTask) return oxa::errAccessDenied;
+            if (command != TaskCommand::Start && othersTask) return oxa::errAccessDenied;
         } else if (command != TaskCommand::Delete) {
             if (!(stopping ? task.canBeStopped : task.canBeStarted)) return oxa::errAccessDenied;
         }
@@ -573,10 +631,7 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
         if (task.info.state != vul::core::TaskStateStopped) return oxa::errUnexpected;
         task.info.state = vul::core::TaskStateStarted;
         task.info.lastStartTime = static_cast<std::int64_t>(std::time(nullptr));
-        Run run;
-        run.since = now;
-        run.uid = uid;
-        m_state.runs[task.info.taskId] = run;
+        BeginRun(task, now, uid);
         break;
     }
     case TaskCommand::Stop:

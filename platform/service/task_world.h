@@ -14,17 +14,18 @@
 // "canBeStopped" are the policy provider's per-task answers; the service also applies them to the
 // commands of tasks other than scans and updates. Scans and updates take the task-management rights
 // (local or group) for everyone but an administrator, and only the owner or an administrator may
-// stop or pause a temporary task of another user.
+// stop, pause, resume or delete a temporary task of another user.
 // Statistics are seen (listed, read, deleted) by whoever sees their task, the task of the same name:
 // a role must not learn from the statistics what a hidden task did. Statistics whose task is gone
 // keep the visibility the task had when it was deleted; their own "visibleTo" (default every role)
 // applies only while no task of their name exists.
-// A task that a command starts runs: the service's own thread (TaskRunner) advances it over
-// "runSeconds" (default 5; 0: it never ends by itself), announcing its progress, and then stops it
-// with statistics of its "runResult" counters (each task may give its own) kept under its name; a
-// temporary task is deleted then, its statistics kept, owned by the user who started it: only that
-// user may delete them. Every change is queued, in the order it was made, for that thread to
-// announce after the change can be read.
+// A scan, an update or a rollback that a command starts runs: the service's own thread (TaskRunner)
+// advances it over "runSeconds" (default 5; 0: it never ends by itself), announcing its progress,
+// and then stops it with statistics of its "runResult" counters (each task may give its own) kept
+// under its name; a temporary task is deleted then, its statistics kept, owned by the user who
+// started it: only that user may delete them. A component that monitors (any other type) stays
+// started until it is stopped, without progress or statistics of a run. Every change is queued, in
+// the order it was made, for that thread to announce after the change can be read.
 #pragma once
 
 #include <chrono>
@@ -149,6 +150,7 @@ private:
     };
     void Queue(TaskChange change);
     void Queue(std::uint32_t eventType, const vul::core::TaskInfo& task, std::uint32_t previousState);
+    void BeginRun(const WorldTask& task, std::chrono::steady_clock::time_point now, std::uint32_t uid);
     void EndRun(WorldTask& task);
     static bool Parse(const Json::Value& value, State& state, bool merge, std::string& error);
     const WorldTask* FindVisible(std::uint32_t role, const oxa::types::string16_t& key, bool byIdText) const;

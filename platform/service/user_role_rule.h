@@ -11,6 +11,13 @@
 
 namespace mivo::standin {
 
+// The product's role bits, and the roles that may look at what the service keeps (its event
+// storage, its live events and its backup storage): any product role.
+constexpr std::uint32_t kRoleAdmin = 1;
+constexpr std::uint32_t kRoleUser = 2;
+constexpr std::uint32_t kRoleAuditor = 4;
+constexpr std::uint32_t kLookingRoles = kRoleAdmin | kRoleUser | kRoleAuditor;
+
 // The group rule's answer for the peer of one session (one connection). The databases are read at
 // the session's first question and the answer is kept while the session lasts, as a login keeps the
 // groups it started with: a change of the host's groups shows from the next connection on. Reading

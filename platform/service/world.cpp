@@ -12,6 +12,7 @@
 #include "platform/include/localization/message_ids.h"
 #include "platform/service/event_json.h"
 #include "platform/service/event_services.h"
+#include "platform/service/user_role_rule.h"
 #include "vul_utils/enum_registry.h"
 
 namespace mivo::standin {
@@ -22,8 +23,6 @@ constexpr std::size_t kJournalKept = 10000;
 
 namespace {
 
-constexpr std::uint32_t kRoleAdmin = 1;
-constexpr std::uint32_t kRoleUser = 2;
 constexpr char kUseTav[] = "UseTAV";
 constexpr char kTraceFolder[] = "TraceFolder";
 

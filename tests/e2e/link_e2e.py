@@ -142,6 +142,50 @@ class LinkTest(unittest.TestCase):
             wait_until(threat_lines_shown, "the threat's lines in the pop-up", alive=self.program)
             self.assertEqual(self.program.stop(), 0, self.program.describe())
 
+    def journal_of_program(self, call):
+        """The service's journal entries of the call made by the program."""
+        return [entry for entry in read_json_lines(SERVICE_JOURNAL)
+                if entry.get("pid") == self.program.pid and entry.get("call") == call]
+
+    # A user whom the product grants no role sees the page about missing access. The service gives
+    # that user no events: the page's subscription is refused, which the program traces and lives
+    # with. Granted a role, the same user gets the main window and its events on the next link.
+    def test_a_user_without_a_role_gets_no_events_until_granted_one(self):
+        service_control("set-role", "0")
+        with Xvfb() as screen:
+            self.program = Program("gui", env=program_environment(screen.display))
+            self.program.wait_until_running()
+            wait_until(lambda: any(entry["result"] == "0x80000045"
+                                   for entry in self.journal_of_program("IEventSubscriber.Subscribe")),
+                       "the no-access page's subscription refused at the service", alive=self.program)
+            wait_until(lambda: count_traces("Cannot subscribe") > 0, "the refusal traced", alive=self.program)
+            self.assertGreater(count_traces("GUI does not have access to the product"), 0)
+            self.assertEqual(subscribed_receivers(), [])
+            self.assertTrue(all(entry["result"] == "0x80000045"
+                                for entry in self.journal_of_program("IEventSubscriber.Subscribe")))
+            self.assertEqual(self.journal_of_program("IEventStorer.Query"), [])
+            wait_until(lambda: windows_of(screen.display, self.program.pid), "the window on the screen",
+                       alive=self.program)
+            # The picture for people to look at, once the page has come to rest.
+            path = os.path.join(OUT, "no-role.png")
+            previous = [None]
+
+            def drawn_and_still():
+                current = Capture(screen.screenshot(path)).rgb
+                same = current == previous[0]
+                previous[0] = current
+                return same and image_facts(path)[2] > 16
+            wait_until(drawn_and_still, "a still picture of the no-access page", alive=self.program)
+            self.assertIsNone(self.program.poll(), self.program.describe())
+
+            mark = self.last_seq()
+            service_control("set-role", "1")
+            service_control("drop")
+            wait_until(lambda: all(name in subscribed_receivers() for name in WINDOW_RECEIVERS),
+                       "the main window's subscriptions once a role is granted", alive=self.program)
+            self.assertEqual(self.subscriptions_after(mark), WINDOW_RECEIVERS)
+            self.assertEqual(self.program.stop(), 0, self.program.describe())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

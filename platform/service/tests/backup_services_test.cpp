@@ -2,15 +2,22 @@
 // restore is published as the product's backup event for the object.
 #include "platform/service/backup_services.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "oxa/testing/test_object.h"
 #include "platform/service/backup_control.h"
 #include "platform/service/backup_store.h"
 #include "platform/service/event_hub.h"
+#include "platform/service/tests/service_harness.h"
 #include "platform/service/world.h"
 
 namespace mivo::standin {
@@ -131,6 +138,95 @@ TEST_F(BackupServices, TheConfiguratorGivesTheSettings) {
     EXPECT_EQ(read.storagePeriod, 14u);
     EXPECT_EQ(read.sizeLimit, 300u);
     EXPECT_EQ(configurator->Reserved1(), oxa::errNotImplemented);
+}
+
+// The service restores with its own rights, so it goes only through folders of its own (or the
+// superuser's) and of the user who asks: a folder that another user made below the destination
+// could lead the service's write anywhere that user chooses. The asking user is a child process
+// of another uid; the folders are given their owners by the test.
+TEST(BackupRestore, GoesOnlyThroughFoldersOfTheServiceOrOfTheUserWhoAsks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give folders to other users and to ask as one";
+    constexpr uid_t kAsking = 54321;
+    constexpr uid_t kOther = 54322;
+    testing::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0711), 0) << "the asking user reaches the socket";
+    const std::string root = dir.File("sandbox");
+    struct Folder {
+        const char* path;
+        uid_t owner;
+    };
+    for (const Folder& folder :
+         {Folder{"/service", 0}, Folder{"/mine", kAsking}, Folder{"/theirs", kOther}, Folder{"/theirs/mine", kAsking},
+          Folder{"/mine/theirs", kOther}, Folder{"/service/mine", kAsking}}) {
+        std::filesystem::create_directories(root + folder.path);
+        ASSERT_EQ(::chown((root + folder.path).c_str(), folder.owner, folder.owner), 0) << folder.path;
+    }
+    std::filesystem::create_directory_symlink(root + "/mine", root + "/link");
+    struct Case {
+        const char* path;
+        result_t code;
+    };
+    const Case cases[] = {
+        {"/service/a", oxa::sOk},
+        {"/mine/a", oxa::sOk},
+        {"/service/mine/a", oxa::sOk},
+        {"/theirs/a", oxa::errAccessDenied},
+        {"/theirs/mine/a", oxa::errAccessDenied},  // the other user's folder further up
+        {"/mine/theirs/a", oxa::errAccessDenied},  // ... further down
+        {"/link/b", oxa::errAccessDenied},         // a link, even to the user's own folder
+    };
+    Json::Value world(Json::objectValue);
+    world["role"] = 1;
+    world["backup"]["restoreRoot"] = root;
+    Json::UInt64 id = 0;
+    for (const Case& c : cases) {
+        Json::Value object(Json::objectValue);
+        object["id"] = ++id;
+        object["path"] = c.path;
+        object["content"] = "restored";
+        world["backup"]["objects"].append(object);
+    }
+    testing::WriteFile(dir.File("world.json"), world.toStyledString());
+    testing::ServiceProcess service(dir, {"--world", dir.File("world.json")});
+
+    id = 0;
+    for (const Case& c : cases) {
+        ++id;
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            if (::setgid(kAsking) != 0 || ::setuid(kAsking) != 0) ::_exit(3);
+            result_t result = oxa::errUnexpected;
+            {
+                testing::Client client(service.Socket());
+                oxa::objptr_t<vul::IVultBackupManager> backup;
+                if (OXA_SUCCEEDED(client.connectResult) &&
+                    OXA_SUCCEEDED(oxa::GetInterfaceFrom(client.locator.get(), backup)))
+                    result = backup->Restore(id, oxa::types::string16_t());
+            }
+            const bool written = ::write(pipe[1], &result, sizeof result) == sizeof result;
+            ::_exit(written ? 0 : 4);
+        }
+        ::close(pipe[1]);
+        result_t result = oxa::errUnexpected;
+        const bool read = ::read(pipe[0], &result, sizeof result) == sizeof result;
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(read && WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.path << ": " << status;
+        EXPECT_EQ(result, c.code) << c.path;
+        EXPECT_EQ(std::filesystem::exists(root + c.path), c.code == oxa::sOk) << c.path;
+    }
+    const Json::Value journal = service.Control("journal")["journal"];
+    std::size_t restores = 0;
+    for (const Json::Value& entry : journal) {
+        if (entry["call"].asString() != "IVultBackupManager.Restore") continue;
+        EXPECT_EQ(entry["uid"].asUInt(), kAsking);
+        ++restores;
+    }
+    EXPECT_EQ(restores, std::size(cases));
 }
 
 }  // namespace

@@ -165,11 +165,11 @@ TEST(BackupStore, RestoreWithoutASandboxTouchesNoFile) {
     BackupStore store;
     Fill(store, kThreeObjects);
     // The scripted answer; the object stays when the restore fails.
-    EXPECT_EQ(store.Restore(2, oxa::types::string16_t()), oxa::errAlreadyExists);
+    EXPECT_EQ(store.Restore(2, oxa::types::string16_t(), ::geteuid()), oxa::errAlreadyExists);
     // Only ever to the object's own path.
-    EXPECT_EQ(store.Restore(1, oxa::types::string16_t(u"/etc/passwd")), oxa::errAccessDenied);
-    EXPECT_EQ(store.Restore(1, oxa::types::string16_t(u"/srv/a")), 0);
-    EXPECT_EQ(store.Restore(1, oxa::types::string16_t()), oxa::errNotFound);
+    EXPECT_EQ(store.Restore(1, oxa::types::string16_t(u"/etc/passwd"), ::geteuid()), oxa::errAccessDenied);
+    EXPECT_EQ(store.Restore(1, oxa::types::string16_t(u"/srv/a"), ::geteuid()), 0);
+    EXPECT_EQ(store.Restore(1, oxa::types::string16_t(), ::geteuid()), oxa::errNotFound);
     EXPECT_EQ(Ids(store, vul::QueryFilter()), (std::vector<std::uint64_t>{2, 3}));
 }
 
@@ -192,7 +192,7 @@ TEST(RestoreBelow, WritesTheContentAtTheObjectsPathInsideTheFolder) {
     TempFolder root;
     ASSERT_FALSE(root.path().empty());
     ASSERT_EQ(::mkdir((root.path() + "/home").c_str(), 0700), 0);
-    EXPECT_EQ(RestoreBelow(root.path(), "/home/a.txt", "content"), 0);
+    EXPECT_EQ(RestoreBelow(root.path(), "/home/a.txt", "content", ::geteuid()), 0);
     EXPECT_EQ(ReadFile(root.path() + "/home/a.txt"), "content");
     struct stat st;
     ASSERT_EQ(::stat((root.path() + "/home/a.txt").c_str(), &st), 0);
@@ -214,8 +214,8 @@ TEST(RestoreBelow, AnswersTheCodesOfThePage) {
         {"/home/./x", oxa::errInvalidPathName},  {"/home//x", oxa::errInvalidPathName},
         {"/home/", oxa::errInvalidPathName},
     };
-    for (const Case& c : cases) EXPECT_EQ(RestoreBelow(root.path(), c.path, "new"), c.code) << c.path;
-    EXPECT_EQ(RestoreBelow(root.path(), std::string("/home/a\0b", 9), "new"), oxa::errInvalidPathName);
+    for (const Case& c : cases) EXPECT_EQ(RestoreBelow(root.path(), c.path, "new", ::geteuid()), c.code) << c.path;
+    EXPECT_EQ(RestoreBelow(root.path(), std::string("/home/a\0b", 9), "new", ::geteuid()), oxa::errInvalidPathName);
     EXPECT_EQ(ReadFile(root.path() + "/home/there"), "old");
 }
 
@@ -226,8 +226,8 @@ TEST(RestoreBelow, FollowsNoLink) {
     WriteFile(outside.path() + "/target", "untouched");
     ASSERT_EQ(::symlink(outside.path().c_str(), (root.path() + "/away").c_str()), 0);
     ASSERT_EQ(::symlink((outside.path() + "/target").c_str(), (root.path() + "/file").c_str()), 0);
-    EXPECT_EQ(RestoreBelow(root.path(), "/away/new", "x"), oxa::errAccessDenied);
-    EXPECT_EQ(RestoreBelow(root.path(), "/file", "x"), oxa::errAlreadyExists);
+    EXPECT_EQ(RestoreBelow(root.path(), "/away/new", "x", ::geteuid()), oxa::errAccessDenied);
+    EXPECT_EQ(RestoreBelow(root.path(), "/file", "x", ::geteuid()), oxa::errAlreadyExists);
     EXPECT_EQ(ReadFile(outside.path() + "/target"), "untouched");
     EXPECT_NE(::access((outside.path() + "/new").c_str(), F_OK), 0);
 }

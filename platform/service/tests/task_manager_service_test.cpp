@@ -2,6 +2,7 @@
 // announce every change, the journal of decoded calls, the statistics as the caller's role may see
 // them, and world files it refuses.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "platform/service/event_json.h"
 #include "platform/service/tests/service_harness.h"
 #include "vul_utils/event_filter.h"
+#include "vul_utils/shared_names.h"
 
 namespace mivo::standin::testing {
 namespace {
@@ -36,6 +38,19 @@ std::uint64_t FieldU64(const vul::Event& event, vul::types::AdditionalName::Type
     if (const auto* v = value.get_if<std::uint64_t>()) return *v;
     if (const auto* v = value.get_if<std::uint32_t>()) return *v;
     return 998;
+}
+
+using Name = vul::types::EventName;
+
+// A task list's receiver of the event types, subscribed at the client's service.
+oxa::objptr_t<RecordingReceiver> SubscribedReceiver(Client& client, std::initializer_list<Name::Type> types) {
+    oxa::objptr_t<RecordingReceiver> receiver;
+    receiver.Attach(new RecordingReceiver(u"TaskListModel"));
+    vul::EventFilter filter;
+    for (Name::Type type : types) filter.AddEventType(type);
+    std::optional<oxa::types::string16_t> errorText;
+    EXPECT_EQ(client.Subscriber()->Subscribe(receiver.get(), filter, errorText), 0);
+    return receiver;
 }
 
 class TaskManagerServiceTest : public ::testing::Test {
@@ -107,16 +122,8 @@ TEST_F(TaskManagerServiceTest, StartedTasksRunToTheirEndAndAnnounceEveryStep) {
     Client client(service.Socket());
     oxa::objptr_t<vul::IVulTaskManager> tasks;
     ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
-    auto subscriber = client.Subscriber();
-    oxa::objptr_t<RecordingReceiver> receiver;
-    receiver.Attach(new RecordingReceiver(u"TaskListModel"));
-    vul::EventFilter filter;
-    using Name = vul::types::EventName;
-    for (auto type : {Name::TaskStateChanged, Name::TaskCreated, Name::TaskDeleted, Name::UpdateProgressChanged,
-                      Name::ODSProgressChanged})
-        filter.AddEventType(type);
-    std::optional<oxa::types::string16_t> errorText;
-    ASSERT_EQ(subscriber->Subscribe(receiver.get(), filter, errorText), 0);
+    const auto receiver = SubscribedReceiver(client, {Name::TaskStateChanged, Name::TaskCreated, Name::TaskDeleted,
+                                                      Name::UpdateProgressChanged, Name::ODSProgressChanged});
 
     vul::IVulTaskManager::ErrorText error;
     ASSERT_EQ(tasks->StartTask(u"2", error), 0);
@@ -188,7 +195,7 @@ TEST_F(TaskManagerServiceTest, StartedTasksRunToTheirEndAndAnnounceEveryStep) {
     EXPECT_EQ(tasks->DeleteStatistic(custom), oxa::errAccessDenied);
     // The databases the update applied can be rolled back.
     EXPECT_TRUE(service.Control("status")["world"]["appInfo"]["rollbackAvailable"].asBool());
-    ASSERT_EQ(subscriber->Unsubscribe(receiver.get()), 0);
+    ASSERT_EQ(client.Subscriber()->Unsubscribe(receiver.get()), 0);
 }
 
 // A paused run waits; resumed, it goes on where it was.
@@ -214,6 +221,145 @@ TEST_F(TaskManagerServiceTest, APausedRunWaits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(list.at(0).state, 6u);
+}
+
+// Another user's custom scan, paused, is theirs: a user may neither resume nor stop nor delete it
+// (the service refuses what the page's disabled buttons would not send), its owner and an
+// administrator may.
+TEST_F(TaskManagerServiceTest, AnotherUsersPausedScanIsTheirsToResume) {
+    WriteFile(dir.File("world.json"), R"({"role": 2, "rights": {"local": true}, "taskManager": {"tasks": [
+        {"id": 31, "name": "Custom_31", "type": "ODS", "state": 3, "temporary": true, "owner": 4000000000},
+        {"id": 32, "name": "Custom_32", "type": "ODS", "state": 3, "temporary": true, "owner": )" +
+                                          std::to_string(::getuid()) + "}]}}");
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    Client client(service.Socket());
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
+    using Command = result_t (vul::IVulTaskManager::*)(const oxa::types::string16_t&, vul::IVulTaskManager::ErrorText&);
+    struct Case {
+        const char* what;
+        std::uint32_t role;
+        Command command;
+        const char16_t* key;
+        result_t code;
+        const char16_t* task;  // and its state afterwards
+        std::uint32_t state;
+    };
+    const Command resume = &vul::IVulTaskManager::ResumeTask;
+    const Case cases[] = {
+        {"a user resumes another user's scan", 2, resume, u"31", oxa::errAccessDenied, u"Custom_31", 3},
+        {"... by its name", 2, resume, u"Custom_31", oxa::errAccessDenied, u"Custom_31", 3},
+        {"a user stops it", 2, &vul::IVulTaskManager::StopTask, u"31", oxa::errAccessDenied, u"Custom_31", 3},
+        {"a user deletes it", 2, &vul::IVulTaskManager::DeleteTask, u"Custom_31", oxa::errAccessDenied, u"Custom_31",
+         3},
+        {"a user resumes their own scan", 2, resume, u"32", oxa::sOk, u"Custom_32", 1},
+        {"an administrator resumes the other's", 1, resume, u"31", oxa::sOk, u"Custom_31", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(service.Control("reset")["ok"].asBool());
+        Json::Value role(Json::objectValue);
+        role["cmd"] = "set-role";
+        role["role"] = c.role;
+        ASSERT_TRUE(service.Control(role)["ok"].asBool());
+        vul::IVulTaskManager::ErrorText error;
+        EXPECT_EQ(((*tasks).*(c.command))(c.key, error), c.code) << c.what;
+        oxa::types::vector_t<vul::core::TaskInfo> list;
+        ASSERT_EQ(tasks->GetTaskList(list, error), 0);
+        for (const vul::core::TaskInfo& task : list)
+            if (task.taskName == c.task) {
+                EXPECT_EQ(task.state, c.state) << c.what;
+            }
+    }
+}
+
+// Started, a component that monitors runs until it is stopped: no progress, no end of its own, its
+// statistics and the protection it gives stay. Scans (the integrity check and the inventory scan
+// among them), updates and rollbacks run to their end with their progress. Every task type of the
+// product is started; the monitoring ones first, so that any of them that ended by itself would
+// have ended by the time the last scan does.
+TEST_F(TaskManagerServiceTest, MonitoringComponentsRunUntilStoppedWorkRunsToItsEnd) {
+    enum Run { Stays, ScanEnds, UpdateEnds };
+    std::map<std::string, Run> expected;
+    for (const char* type : {"AntiVarlok", "AppControl", "Backup", "DeviceControl", "Firewall", "NTP", "OAFIM", "OAS",
+                             "RDS", "WTP", "BehaviorDetection", "MIVO4NetworksIntegration"})
+        expected[type] = Stays;
+    for (const char* type : {"BootScan", "InventoryScan", "MemoryScan", "ODFIM", "ODS", "ContainerScan"})
+        expected[type] = ScanEnds;
+    for (const char* type : {"Rollback", "Update"}) expected[type] = UpdateEnds;
+    ASSERT_EQ(expected.size(), vul::types::TaskTypeNames.size());
+    Json::Value world(Json::objectValue);
+    world["role"] = 1;
+    world["appInfo"]["oasEnabled"] = false;
+    world["taskManager"]["runSeconds"] = 1;
+    std::map<std::uint64_t, std::string> typeOf;
+    std::uint64_t id = 0;
+    for (const oxa::types::string16_t& type : vul::types::TaskTypeNames) {
+        Json::Value task(Json::objectValue);
+        task["id"] = Json::UInt64(++id);
+        task["type"] = Utf16ToUtf8(type);
+        task["name"] = type == u"OAS" ? "File_Threat_Protection" : Utf16ToUtf8(type) + "_task";
+        world["taskManager"]["tasks"].append(task);
+        typeOf[id] = Utf16ToUtf8(type);
+    }
+    Json::Value statistic(Json::objectValue);
+    statistic["name"] = "File_Threat_Protection";
+    statistic["type"] = "OAS";
+    for (int counter : {48211, 3, 2, 1, 2, 3, 0, 1, 4, 12, 30}) statistic["counters"].append(counter);
+    world["taskManager"]["statistics"].append(statistic);
+    WriteFile(dir.File("world.json"), world.toStyledString());
+    ServiceProcess service(dir, {"--world", dir.File("world.json")});
+    Client client(service.Socket());
+    oxa::objptr_t<vul::IVulTaskManager> tasks;
+    ASSERT_EQ(oxa::GetInterfaceFrom(client.locator.get(), tasks), 0);
+    const auto receiver =
+        SubscribedReceiver(client, {Name::TaskStateChanged, Name::UpdateProgressChanged, Name::ODSProgressChanged});
+
+    vul::IVulTaskManager::ErrorText error;
+    std::size_t ending = 0;
+    for (bool monitors : {true, false}) {
+        for (const auto& [task, type] : typeOf) {
+            if ((expected.at(type) == Stays) != monitors) continue;
+            EXPECT_EQ(tasks->StartTask(Utf8ToUtf16(std::to_string(task)), error), 0) << type;
+            if (!monitors) ++ending;
+        }
+    }
+    using vul::types::AdditionalName;
+    auto stopped = [&] {
+        std::set<std::uint64_t> ids;
+        for (const vul::Event& e : receiver->Events())
+            if (e.type == Name::TaskStateChanged && FieldU64(e, AdditionalName::TaskState) == 6)
+                ids.insert(FieldU64(e, AdditionalName::TaskId));
+        return ids;
+    };
+    for (int i = 0; i < 400 && stopped().size() < ending; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    std::map<std::uint64_t, std::set<int>> progressTypes;
+    for (const vul::Event& e : receiver->Events())
+        if (e.type != Name::TaskStateChanged) progressTypes[FieldU64(e, AdditionalName::TaskId)].insert(e.type);
+    const std::set<std::uint64_t> ended = stopped();
+    oxa::types::vector_t<vul::core::TaskInfo> list;
+    ASSERT_EQ(tasks->GetTaskList(list, error), 0);
+    ASSERT_EQ(list.size(), typeOf.size());
+    for (const vul::core::TaskInfo& task : list) {
+        const Run run = expected.at(typeOf.at(task.taskId));
+        const std::string what = Utf16ToUtf8(task.taskType);
+        EXPECT_EQ(task.state, run == Stays ? 1u : 6u) << what;
+        EXPECT_EQ(ended.count(task.taskId), run == Stays ? 0u : 1u) << what;
+        const std::set<int> progress = run == Stays      ? std::set<int>{}
+                                       : run == ScanEnds ? std::set<int>{Name::ODSProgressChanged}
+                                                         : std::set<int>{Name::UpdateProgressChanged};
+        EXPECT_EQ(progressTypes[task.taskId], progress) << what;
+    }
+    // File threat protection keeps its statistics and keeps the host protected.
+    oxa::any_struct_t holder;
+    ASSERT_EQ(tasks->GetStatistic(u"File_Threat_Protection", holder, error), 0);
+    EXPECT_EQ(oxa::utils::AnyptrCast<vul::OxsStatistic>(holder).scanStatistic.scannedObjects, 48211u);
+    EXPECT_TRUE(service.Control("status")["world"]["appInfo"]["oasEnabled"].asBool());
+    // Stopped, it stops.
+    EXPECT_EQ(tasks->StopTask(u"File_Threat_Protection", error), 0);
+    ASSERT_TRUE(service.WaitStatus([](const Json::Value& s) { return !s["world"]["appInfo"]["oasEnabled"].asBool(); }));
+    ASSERT_EQ(client.Subscriber()->Unsubscribe(receiver.get()), 0);
 }
 
 // The update task and a custom scan only administrators see, the full scan everybody sees, and

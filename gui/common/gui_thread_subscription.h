@@ -37,7 +37,8 @@ class GuiThreadSubscription {
 
   // Subscribes the receiver for the event types (the filter's default exclusions stay) through the
   // application's locators; the handler runs on owner's thread. A processor that cannot be made or
-  // a service that cannot be reached is traced, and the model works without events. Never throws.
+  // a service that cannot be reached is traced, and the model works without events. A subscription
+  // made before is ended first. Never throws.
   void Subscribe(QObject* owner, const char16_t* receiverName, const std::vector<int>& types, Handler handler);
   // After it returns no handler runs or is posted; calls already posted are dropped by the owner's
   // destruction. Never throws.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/backup_manager/restoration_error_text.h"
+#include "gui/common/worker_thread.h"
 #include "gui/nulo_gui_app.h"
 #include "oxa/exception.h"
 #include "oxa/trace.h"
@@ -83,17 +84,10 @@ BackupModel::~BackupModel() {
   // processed here: that would re-enter the page being destroyed).
   disconnect(m_worker, nullptr, this, nullptr);
   disconnect(this, nullptr, m_worker, nullptr);
-  m_thread->quit();
-  if (m_thread->wait(kWorkerStopWaitMs)) {
-    delete m_worker;
-    delete m_thread;
-  } else {
-    // A call still waits for the service: the thread ends when it returns and takes the worker
-    // and itself along.
+  // A call that still waits for the service keeps the thread: it ends when the call returns and
+  // takes the worker and itself along.
+  if (!EndWorkerThread(m_thread, m_worker, kWorkerStopWaitMs))
     OXA_TRACE_WARNING(GetTracer(), "~BackupModel: the worker is busy, leaving it to end on its own");
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-  }
 }
 
 int BackupModel::rowCount(const QModelIndex& parent) const {
@@ -156,12 +150,9 @@ void BackupModel::processReceivedEvent(vul::Event event) {
 }
 
 bool BackupModel::ObjectIdOf(const vul::Event& event, std::uint64_t& id) {
-  oxa::types::variant_t data;
-  const result_t found = event.GetAdditionalData(vul::types::AdditionalName::ObjectId, data);
-  if (OXA_SUCCEEDED(found)) {
-    if (const auto* wide = data.get_if<std::uint64_t>()) return id = *wide, true;
-    if (const auto* narrow = data.get_if<std::uint32_t>()) return id = *narrow, true;
-  }
+  // Whichever integer kind the service gave the id: an event dropped here would leave the list
+  // behind the storage until the page is opened again.
+  if (event.GetAdditionalNumber(vul::types::AdditionalName::ObjectId, id)) return true;
   OXA_TRACE_ERROR(
       GetTracer(),
       oxa::detail::MakeCheckHeader(kSource, __LINE__, "event.GetAdditionalData( types::AdditionalName::ObjectId, data)",

@@ -69,9 +69,11 @@ class BackupModel : public QAbstractListModel {
   // The value of a role for one row; an invalid value for a role outside the table (traced).
   static QVariant GetInfoByRole(const OneItemInfo& row, int role);
 
-  // For the tests: the rows as they stand, and whether the first list has been applied.
+  // For the tests: the rows as they stand, whether the first list has been applied, and the
+  // worker's thread.
   const BackupRows& Rows() const { return m_rows; }
   bool Listed() const { return m_listed; }
+  QThread* WorkerThread() const { return m_thread; }
 
  public slots:
   void removeFromBackup();
@@ -106,7 +108,7 @@ class BackupModel : public QAbstractListModel {
   result_t OnObjectRemovedFromBackup(const vul::Event& event);
   result_t OnObjectSavedToBackup(const vul::Event& event);
   result_t OnBackupObjectRemovedSoon(const vul::Event& event);
-  // The event's ObjectId; false (traced) when it has none.
+  // The event's ObjectId, of any integer kind; false (traced) when it has none.
   static bool ObjectIdOf(const vul::Event& event, std::uint64_t& id);
 
   void DeleteFromBackupList();

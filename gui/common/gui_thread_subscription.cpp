@@ -16,6 +16,9 @@ GuiThreadSubscription::~GuiThreadSubscription() { Unsubscribe(); }
 
 void GuiThreadSubscription::Subscribe(QObject* owner, const char16_t* receiverName, const std::vector<int>& types,
                                       Handler handler, const char* failureTrace) {
+  // A subscription made again ends the one before: otherwise its processor would go on posting to
+  // the owner, kept alive by its subscription, with nobody left to end it.
+  Unsubscribe();
   try {
     oxa::objptr_t<EventsProcessor> processor;
     if (OXA_FAILED(oxa::CreateInstance<EventsProcessor>(NuloGuiApp::GetInstance()->GetServiceLocator(), processor)) ||
@@ -44,14 +47,6 @@ void GuiThreadSubscription::Subscribe(QObject* owner, const char16_t* receiverNa
   }
 }
 
-void GuiThreadSubscription::Unsubscribe() {
-  if (!m_processor) return;
-  try {
-    m_processor->Unsubscribe();
-  } catch (...) {
-    oxa::TraceCurrentException(GetTracer(), "Unsubscribe");
-  }
-  m_processor.reset();
-}
+void GuiThreadSubscription::Unsubscribe() { EndSubscription(m_processor); }
 
 }  // namespace vul::gui

@@ -39,7 +39,7 @@ class GuiThreadSubscription {
   // application's locators; the handler runs on owner's thread. A processor that cannot be made or
   // a service that cannot be reached is traced, and the model works without events. The trace of a
   // processor that cannot be made begins with failureTrace, or with the receiver name and ": "
-  // when it is null. Never throws.
+  // when it is null. A subscription made before is ended first. Never throws.
   void Subscribe(QObject* owner, const char16_t* receiverName, const std::vector<int>& types, Handler handler,
                  const char* failureTrace = nullptr);
   // After it returns no handler runs or is posted; calls already posted are dropped by the owner's

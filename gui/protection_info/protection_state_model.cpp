@@ -274,22 +274,34 @@ void ProtectionStateModel::SetProtectionStateInfo() {
   // Without a connection this throws and every row stays.
   const oxa::objptr_t<oxa::IServiceLocator> remoteSl = NuloGuiApp::GetInstance()->GetRemoteServiceLocator();
 
+  // A source that cannot be read keeps the issues it decided before. Until it has been read once
+  // there is nothing to keep: its issues follow from the defaults (file threat protection off,
+  // databases not loaded, no full scan, the update task not running), as for a host that has not
+  // told its state, rather than an empty list that would say all is well.
   vul::AppInfo appInfo;
   const bool appInfoRead = OXA_SUCCEEDED(m_provider->GetAppInfo(remoteSl.get(), appInfo));
+  if (appInfoRead) {
+    m_appInfoRead = true;
+  } else if (!m_appInfoRead) {
+    OXA_TRACE_ERROR(GetTracer(), "No application information yet: its issues follow from the defaults");
+    appInfo = vul::AppInfo();
+  }
   // The update task as far as it is known: a task the user may not see reads as its defaults
-  // (state Unknown), a failed read leaves it unknown.
+  // (state Unknown), a failed read leaves it unknown once it was known.
   std::optional<vul::gui::TaskInfo> updateTask;
   {
     vul::gui::TaskInfo task;
     const result_t read = m_provider->GetTaskState(remoteSl.get(), ProtectionStateInfoProvider::kUpdateTaskId, task);
-    if (OXA_SUCCEEDED(read))
+    if (OXA_SUCCEEDED(read)) {
       updateTask = task;
-    else if (read == oxa::errAccessDenied)
+      m_updateTaskRead = true;
+    } else if (read == oxa::errAccessDenied || !m_updateTaskRead) {
       updateTask = vul::gui::TaskInfo();
+    }
   }
 
   // Each step decides its own issues; one that throws leaves them and the next goes on.
-  if (appInfoRead) {
+  if (appInfoRead || !m_appInfoRead) {
     try {
       UpdateProtectionIssue(remoteSl.get(), appInfo);
     } catch (...) {

@@ -8,8 +8,10 @@
 // Each refresh reads its sources one by one: the application information, the update task, the
 // file threat protection task, the full-scan task, the task-management right and the storage fill.
 // A source that cannot be read leaves the issues it decides as they were and the others refresh;
-// "access denied" for a task is an answer (the user may not see it), not a failure. Without a
-// connection the refresh ends at once and every row stays.
+// until the application information or the update task has been read once, its issues follow from
+// the defaults instead (nothing known is no news that all is well). "Access denied" for a task is an
+// answer (the user may not see it), not a failure. Without a connection the refresh ends at once and
+// every row stays.
 #pragma once
 
 #include <chrono>
@@ -142,6 +144,10 @@ class ProtectionStateModel : public QAbstractListModel {
   oxa::IServiceLocator* m_localSl = nullptr;
   oxa::objptr_t<EventsProcessor> m_eventsProcessor;
   std::shared_ptr<ProtectionStateInfoProvider> m_provider;
+  // Whether the application information and the update task were ever read: until then a failed
+  // read leaves nothing to keep.
+  bool m_appInfoRead = false;
+  bool m_updateTaskRead = false;
   // The task-management flags of the last answer; none until the service gave one.
   bool m_allowUserManageLocalTasks = false;
   bool m_allowUserManageGroupTasks = false;

@@ -7,6 +7,7 @@
 #include <QMetaEnum>
 #include <QStringList>
 
+#include "gui/common/worker_thread.h"
 #include "gui/nulo_gui_app.h"
 #include "gui/reports_manager/components_info_model.h"
 #include "oxa/exception.h"
@@ -189,17 +190,10 @@ EventsListModel::~EventsListModel() {
     oxa::TraceCurrentException(GetTracer(), "~EventsListModel: ");
   }
   disconnect(m_loader, nullptr, this, nullptr);
-  m_loaderThread->quit();
-  if (m_loaderThread->wait(kLoaderStopWaitMs)) {
-    delete m_loaderThread;
-    delete m_loader;
-  } else {
-    // A query still waits for the service: the thread ends when it returns and takes the loader
-    // and itself along.
+  // A query that still waits for the service keeps the thread: it ends when the query returns and
+  // takes the loader and itself along.
+  if (!EndWorkerThread(m_loaderThread, m_loader, kLoaderStopWaitMs))
     OXA_TRACE_WARNING(GetTracer(), "~EventsListModel: the loader is busy, leaving it to end on its own");
-    connect(m_loaderThread, &QThread::finished, m_loader, &QObject::deleteLater);
-    connect(m_loaderThread, &QThread::finished, m_loaderThread, &QObject::deleteLater);
-  }
   m_loader = nullptr;
   m_loaderThread = nullptr;
 
@@ -502,7 +496,7 @@ void EventsListModel::ApplyBatch(oxa::types::vector_t<vul::Event>& events) {
 
 void EventsListModel::AddPendingEvents() {
   OXA_TRACE_INFO(GetTracer(), "There are pending events in queue: " << static_cast<unsigned long>(m_pending.size()));
-  const vul::Event::IdType top = m_rows.Empty() ? -1 : m_rows.At(0).id;
+  const vul::Event::IdType top = m_rows.Empty() ? -1 : GetEventAt(0).id;
   EventRows::List kept;
   for (const vul::Event& event : m_pending) {
     bool matches = false;
@@ -571,7 +565,7 @@ void EventsListModel::processReceivedEvent(vul::Event event) {
     }
     // Ids grow: an event not above row 0 came with a batch already (the service stores an event
     // before it sends it, so a batch read in between holds it and its delivery may come later).
-    if (!m_rows.Empty() && event.id <= m_rows.At(0).id) {
+    if (!m_rows.Empty() && event.id <= GetEventAt(0).id) {
       OXA_TRACE_INFO(GetTracer(), "Event received, but it is in the list already");
       return;
     }
@@ -635,7 +629,7 @@ QVariant EventsListModel::data(const QModelIndex& index, int role) const {
       OXA_TRACE_ERROR(GetTracer(), "Invalid role: " << role);
       return QVariant();
     }
-    return QVariant::fromValue(CachedDescription(m_rows.At(index.row())).second);
+    return QVariant::fromValue(CachedDescription(GetEventAt(index.row())).second);
   } catch (...) {
     oxa::TraceCurrentException(GetTracer(), "data: ");
     return QVariant();
@@ -663,6 +657,8 @@ const EventModel::EventDescriptionType& EventsListModel::CachedDescription(const
   return m_detailCache.Insert(event.id, std::move(pair));
 }
 
+const vul::Event& EventsListModel::GetEventAt(int row) const { return m_rows.At(row); }
+
 void EventsListModel::GetDetailedEventInfo(const vul::Event& event, EventModel::EventDescriptionType& out) const {
   out = CachedDescription(event);
 }
@@ -671,7 +667,7 @@ bool EventsListModel::GetEventByIdx(int row, EventModel::EventDescriptionType& o
   OXA_TRACE_VERBOSE(GetTracer(),
                     "bool vul::gui::EventsListModel::GetEventByIdx(int, EventDescriptionType&) const" << row);
   try {
-    GetDetailedEventInfo(m_rows.At(row), out);
+    GetDetailedEventInfo(GetEventAt(row), out);
     return true;
   } catch (...) {
     out = EventModel::EventDescriptionType();

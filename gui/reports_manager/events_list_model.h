@@ -94,6 +94,9 @@ class EventsListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
+  // The event of a row (row 0 the newest); throws std::out_of_range "Invalid eventID - it is out of
+  // range" for a row outside the rows.
+  const vul::Event& GetEventAt(int row) const;
   // The row's event and description through the detail cache; false (and a default event with an
   // empty description) for a row outside the rows.
   bool GetEventByIdx(int row, EventModel::EventDescriptionType& out) const;
@@ -118,6 +121,7 @@ class EventsListModel : public QAbstractListModel {
   std::size_t DetailCacheSize() const { return m_detailCache.Size(); }
   bool DetailCacheHolds(vul::Event::IdType id) const { return m_detailCache.Contains(id); }
   const EventRows& Rows() const { return m_rows; }
+  QThread* LoaderThread() const { return m_loaderThread; }
 
  public slots:
   void changePeriod(int position, EventPeriod period);

@@ -80,6 +80,20 @@ bool IsCustomScan(const vul::core::TaskInfo& task) {
 
 oxa::objptr_t<oxa::IServiceLocator> Remote() { return NuloGuiApp::GetInstance()->GetRemoteServiceLocator(); }
 
+// The progress that a new row of a task takes over from the row the page shows: a run that goes on
+// (started, paused, resumed) keeps it until its next progress event; a task that starts again after
+// its run ended begins a new run, from 0.
+std::int8_t KeptProgress(const TaskListModel::OneTaskInfo& shown, const TaskListModel::OneTaskInfo& row) {
+  const auto running = [](std::int8_t state) {
+    return state == TaskListModel::TaskStateStarting || state == TaskListModel::TaskStateStarted ||
+           state == TaskListModel::TaskStatePausing || state == TaskListModel::TaskStateSuspended ||
+           state == TaskListModel::TaskStateResuming;
+  };
+  const bool starts =
+      row.currentState == TaskListModel::TaskStateStarting || row.currentState == TaskListModel::TaskStateStarted;
+  return starts && !running(shown.currentState) ? std::int8_t{0} : shown.progressValue;
+}
+
 using Getter = std::function<QVariant(const TaskListModel::OneTaskInfo&)>;
 
 const std::map<int, Getter>& Getters() {
@@ -401,7 +415,7 @@ void TaskListModel::SetTaskListInfo() {
       if ((task.taskId & ~std::uint64_t{0x10}) == 3) continue;
       OneTaskInfo row = ToOneTaskInfo(task);
       const int previous = FindRow(row.taskId);
-      if (previous >= 0) row.progressValue = m_taskList[static_cast<std::size_t>(previous)].progressValue;
+      if (previous >= 0) row.progressValue = KeptProgress(m_taskList[static_cast<std::size_t>(previous)], row);
       if (task.isTemporary)
         rows.insert(rows.begin(), std::move(row));
       else
@@ -552,9 +566,8 @@ result_t TaskListModel::OnTaskCreated(const vul::Event& event) {
   std::uint64_t idToAdd = 0;
   if (!ReadField(event, AdditionalName::TaskId, kTaskIdData, kNoTaskId, idToAdd)) return oxa::errUnspecified;
   vul::gui::TaskInfo taskInfo;
-  OXA_CHECK_RESULT_TRACE_RETURN(
-      GetTracer(), m_taskListActions->GetTaskInfo(Remote().get(), vul::tools::ToString(idToAdd), taskInfo),
-      "Cannot get info for task " << idToAdd);
+  const result_t read = ReadTask(idToAdd, taskInfo);
+  if (read != oxa::sOk) return read;
   OneTaskInfo row = ToOneTaskInfo(taskInfo);
   {
     std::lock_guard<std::mutex> lock(m_addMutex);
@@ -599,9 +612,8 @@ result_t TaskListModel::OnTaskStateChanged(const vul::Event& event) {
     return oxa::sOk;
   }
   vul::gui::TaskInfo taskInfo;
-  OXA_CHECK_RESULT_TRACE_RETURN(
-      GetTracer(), m_taskListActions->GetTaskInfo(Remote().get(), vul::tools::ToString(idToChange), taskInfo),
-      "Cannot get info for task " << idToChange);
+  const result_t read = ReadTask(idToChange, taskInfo);
+  if (read != oxa::sOk) return read;
   OneTaskInfo row = ToOneTaskInfo(taskInfo);
   if (state == vul::core::TaskStateStopped) {
     row.showFullInfo = true;
@@ -646,9 +658,8 @@ result_t TaskListModel::OnTaskProgressChanged(const vul::Event& event) {
   if (!found) return oxa::errUnspecified;
   OXA_TRACE_INFO(GetTracer(), "OnTaskProgressChanged" << " progress = " << progress);
   vul::gui::TaskInfo taskInfo;
-  OXA_CHECK_RESULT_TRACE_RETURN(GetTracer(),
-                                m_taskListActions->GetTaskInfo(Remote().get(), vul::tools::ToString(id), taskInfo),
-                                "Cannot get info for task " << id);
+  const result_t read = ReadTask(id, taskInfo);
+  if (read != oxa::sOk) return read;
   OneTaskInfo row = ToOneTaskInfo(taskInfo);
   row.progressValue = static_cast<std::int8_t>(std::min<std::uint64_t>(progress, 100));
   row.carriesProgress = true;
@@ -659,6 +670,16 @@ result_t TaskListModel::OnTaskProgressChanged(const vul::Event& event) {
 result_t TaskListModel::OnAppSettingsChanged(const vul::Event&) {
   OXA_TRACE_INFO(GetTracer(), "result_t vul::gui::TaskListModel::OnAppSettingsChanged(const vul::Event&)");
   return oxa::sOk;
+}
+
+result_t TaskListModel::ReadTask(std::uint64_t id, vul::gui::TaskInfo& task) const {
+  const result_t read = m_taskListActions->GetTaskInfo(Remote().get(), vul::tools::ToString(id), task);
+  if (read == oxa::sOk) return oxa::sOk;
+  OXA_TRACE_FAILED_RESULT(GetTracer(), read,
+                          "m_taskListActions->GetTaskInfo( NuloGuiApp::GetInstance()->GetRemoteServiceLocator(), "
+                          "tools::ToString(id), taskInfo)",
+                          "Cannot get info for task " << id);
+  return OXA_FAILED(read) ? read : oxa::errUnspecified;
 }
 
 // ---- GUI thread: progress, the tick and its drains
@@ -762,8 +783,8 @@ void TaskListModel::ChangeExistingTaskInfo() {
       OXA_TRACE_ERROR(GetTracer(), "ChangeExistingTaskInfo" << " cannot find task " << row.taskId);
       continue;
     }
-    // A change that says nothing of the progress keeps what the page shows.
-    if (!row.carriesProgress) row.progressValue = m_taskList[static_cast<std::size_t>(found)].progressValue;
+    // A change that says nothing of the progress keeps what the page shows, unless a new run begins.
+    if (!row.carriesProgress) row.progressValue = KeptProgress(m_taskList[static_cast<std::size_t>(found)], row);
     ReplaceRow(found, std::move(row));
   }
 }
@@ -790,8 +811,7 @@ void TaskListModel::DeleteFromTaskList() {
       OXA_TRACE_INFO(GetTracer(), "Task is temporary, reload task " << id << " information");
       try {
         vul::gui::TaskInfo taskInfo;
-        OXA_CHECK_RESULT_THROW(m_taskListActions->GetTaskInfo(Remote().get(), vul::tools::ToString(id), taskInfo), "");
-        ReplaceRow(found, ToOneTaskInfo(taskInfo));
+        if (ReadTask(id, taskInfo) == oxa::sOk) ReplaceRow(found, ToOneTaskInfo(taskInfo));
       } catch (...) {
         OXA_TRACE_ERROR(GetTracer(), "Cannot get info for task " << id);
       }

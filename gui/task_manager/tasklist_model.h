@@ -175,6 +175,10 @@ class TaskListModel : public QAbstractListModel {
   void AddToTaskList();
   void ChangeExistingTaskInfo();
   void DeleteFromTaskList();
+  // One task by its id, traced when it fails: 0, or a failure. A result of 1 from the client is a
+  // failure that it traced and absorbed (its record is empty: a row of it would be nameless, of id
+  // 0), so it fails here too. Any thread.
+  result_t ReadTask(std::uint64_t id, vul::gui::TaskInfo& task) const;
   // Index of the first row of the task, -1 when there is none (rows lock held).
   int FindRow(std::uint64_t id) const;
   // Replaces a row and signals the change of every role (rows lock held).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace oxa {
 namespace testing {
@@ -48,15 +49,28 @@ result_t RecordingTracer::PrepareMsg(std::uint32_t level, char** buffer, std::si
 }
 
 result_t RecordingTracer::TraceMsg(char* buffer, std::size_t length) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  ++m_traceMsgCalls;
-  auto it = m_lent.find(buffer);
-  if (it == m_lent.end()) return errInvalidArgument;
-  if (length > it->second.size) length = it->second.size;
-  m_lines.push_back(Line{it->second.level, std::string(buffer, length)});
-  std::free(it->first);
-  m_lent.erase(it);
+  std::function<void(const std::string&)> hook;
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_traceMsgCalls;
+    auto it = m_lent.find(buffer);
+    if (it == m_lent.end()) return errInvalidArgument;
+    if (length > it->second.size) length = it->second.size;
+    m_lines.push_back(Line{it->second.level, std::string(buffer, length)});
+    std::free(it->first);
+    m_lent.erase(it);
+    if (!m_hook) return sOk;
+    hook = m_hook;
+    text = m_lines.back().text;
+  }
+  hook(text);
   return sOk;
+}
+
+void RecordingTracer::SetLineHook(std::function<void(const std::string&)> hook) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_hook = std::move(hook);
 }
 
 void RecordingTracer::SetMaxLevel(std::uint32_t maxLevel) {

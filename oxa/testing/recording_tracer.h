@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,11 @@ class RecordingTracer : public TestObject<ITracer> {
   // are refused; PrepareMsg then answers errOutOfMemory and leaves the buffer as it is.
   void RefuseGrowth(std::size_t index, std::size_t count = 1);
 
+  // Called with the text of every line once it is kept, on the thread that traced it and outside
+  // the tracer's lock (so it may trace itself); an empty hook removes it. A test that must act at
+  // one point of the code under test acts on the line traced there.
+  void SetLineHook(std::function<void(const std::string&)> hook);
+
   std::vector<Line> Lines() const;
   std::vector<std::string> Texts() const;
   std::vector<PrepareCall> PrepareCalls() const;
@@ -70,6 +76,7 @@ class RecordingTracer : public TestObject<ITracer> {
   std::vector<Line> m_lines;
   std::vector<PrepareCall> m_calls;
   std::size_t m_traceMsgCalls = 0;
+  std::function<void(const std::string&)> m_hook;
 };
 
 }  // namespace testing

@@ -5,12 +5,14 @@
 // while the worker waits for the service.
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -230,6 +232,33 @@ class BackupModelTest : public QObject {
     QCOMPARE(CountLines("there is no field ObjectId"), 1);
   }
 
+  // The service may give the object id as any integer kind: each one is followed.
+  void anObjectIdOfEveryIntegerKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("unsigned 64-bit") << 0;
+    QTest::newRow("unsigned 32-bit") << 1;
+    QTest::newRow("signed 64-bit") << 2;
+    QTest::newRow("signed 32-bit") << 3;
+  }
+  void anObjectIdOfEveryIntegerKind() {
+    QFETCH(int, kind);
+    m_manager->Add(1, 10, {}, u"/a");
+    m_manager->Add(2, 10, {}, u"/b");
+    auto listed = MakeListed();
+    QVERIFY(listed);
+    BackupModel& model = *listed->model;
+    const oxa::types::variant_t ids[] = {
+        oxa::types::variant_t(std::uint64_t{2}), oxa::types::variant_t(std::uint32_t{2}),
+        oxa::types::variant_t(std::int64_t{2}), oxa::types::variant_t(std::int32_t{2})};
+    vul::Event removed;
+    removed.type = static_cast<vul::types::EventName::Type>(kRemoved);
+    removed.additionalData.push_back(vul::AdditionalField{vul::types::AdditionalName::ObjectId, ids[kind]});
+    QVERIFY(m_subscriber->Deliver(removed));
+    // The model's own timer applies it.
+    QTRY_COMPARE(Ids(model), (std::vector<std::uint64_t>{1}));
+    QCOMPARE(CountLines("there is no field ObjectId"), 0);
+  }
+
   void removedSoonAnnouncesOnlyTheDetailLines() {
     m_manager->Add(1, 10, {}, u"/a");
     m_manager->Add(2, 10, {}, u"/b");
@@ -440,6 +469,25 @@ class BackupModelTest : public QObject {
     QCOMPARE(CountLines("the worker is busy, leaving it to end on its own"), 1);
     m_manager->ReleaseQueries();
     QTest::qWait(300);
+  }
+
+  // The worker ends the moment the destructor has given up waiting for it: its thread and the
+  // worker are deleted all the same, by the GUI thread's event loop.
+  void aWorkerThatEndsJustAfterTheDestructorGaveUpGoes() {
+    m_manager->Add(1, 10, {}, u"/a");
+    m_manager->HoldQueries();
+    auto model = std::make_unique<BackupModel>();
+    QVERIFY(m_manager->WaitUntilHolding());
+    const QPointer<QThread> thread(model->WorkerThread());
+    TestGuiApp::Instance().tracer->SetLineHook([&](const std::string& line) {
+      if (line.find("the worker is busy, leaving it to end on its own") == std::string::npos) return;
+      m_manager->ReleaseQueries();
+      thread->wait();
+    });
+    model.reset();
+    TestGuiApp::Instance().tracer->SetLineHook(nullptr);
+    QVERIFY(thread && thread->isFinished());
+    QTRY_VERIFY(thread.isNull());
   }
 };
 

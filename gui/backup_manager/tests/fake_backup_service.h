@@ -2,8 +2,6 @@
 // of stored objects (with the objects each contains), scripted answers, and a record of every call.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/common/tests/call_gate.h"
 #include "oxa/testing/test_object.h"
 #include "oxa/variant.h"
 #include "platform/include/service/backup_manager.h"
@@ -29,14 +28,12 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
   // Every operation may come from the backup worker's thread; the test reads the records once the
   // worker has answered, and changes the answers while it is idle.
   result_t Query(const vul::QueryFilter& filter, vul::BackupItems& items) override {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    queries.push_back(filter);
-    if (m_holdQueries) {
-      ++m_holding;
-      m_changed.notify_all();
-      m_changed.wait(lock, [this] { return !m_holdQueries; });
-      --m_holding;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      queries.push_back(filter);
     }
+    m_queryGate.Pass();
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (throwOnQuery) throw std::bad_alloc();
     if (OXA_FAILED(queryAnswer)) return queryAnswer;
     for (const vul::BackupItemInfo& item : stored)
@@ -68,20 +65,10 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
   }
 
   // Queries wait (after being recorded) until ReleaseQueries.
-  void HoldQueries() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_holdQueries = true;
-  }
-  void ReleaseQueries() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_holdQueries = false;
-    m_changed.notify_all();
-  }
+  void HoldQueries() { m_queryGate.Shut(); }
+  void ReleaseQueries() { m_queryGate.Open(); }
   // Until a query waits (false after the timeout).
-  bool WaitUntilHolding(int ms = 5000) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_holding > 0; });
-  }
+  bool WaitUntilHolding(int ms = 5000) { return m_queryGate.WaitUntilWaiting(ms); }
   std::size_t QueryCount() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return queries.size();
@@ -124,9 +111,7 @@ class FakeBackupManager : public oxa::testing::TestObject<vul::IVultBackupManage
 
  private:
   std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_holdQueries = false;
-  int m_holding = 0;
+  CallGate m_queryGate;
 
   bool Selects(const vul::QueryFilter& filter, const vul::BackupItemInfo& item) const {
     for (const vul::QueryCondition& condition : filter.conditions) {

@@ -471,6 +471,50 @@ class ProtectionStateModelTest : public QObject {
     QCOMPARE(Rows(model), kept);
   }
 
+  // A source that fails its first read has no issues to keep: they follow from the defaults (file
+  // threat protection off, databases not loaded, the full scan never run, the update not running),
+  // not an empty list that says all is well. Once read, the rows follow the service, and a later
+  // failure keeps them.
+  void aFirstReadThatFailsShowsTheDefaults_data() {
+    QTest::addColumn<int>("source");  // 0 application information, 1 the task list (the update task with it)
+    QTest::addColumn<int>("hides");
+    QTest::addColumn<QStringList>("rows");
+    const QString notLoaded = Title("protectionCenter-Databases are not loaded");
+    const QString off = Title("protectionCenter-Protection is disabled");
+    const QString never = Title("protectionCenter-Full scan was never started");
+    const QString outOfDate = Title("protectionCenter-Databases are out of date");
+    QTest::newRow("application information") << 0 << 0 << QStringList{"1+ " + notLoaded, "3- " + off, "4- " + never};
+    QTest::newRow("application information, the full scan hidden")
+        << 0 << kHidesScan << QStringList{"1+ " + notLoaded, "3- " + off};
+    QTest::newRow("the update task, databases out of date") << 1 << 0 << QStringList{"1+ " + outOfDate};
+  }
+  void aFirstReadThatFailsShowsTheDefaults() {
+    QFETCH(int, source);
+    QFETCH(int, hides);
+    Hide(hides);
+    if (source == 0) m_fakes->appInfo->answer = oxa::errUnexpected;
+    if (source == 1) {
+      Info().basesInfo.state = 2;
+      m_fakes->taskManager->listAnswer = OXA_RESULT(0x8000004bu);
+    }
+    ProtectionStateModel model(&TestSteadyClock);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTEST(Rows(model), "rows");
+
+    // The service answers (a healthy host): the rows follow it.
+    m_fakes->appInfo->answer = oxa::sOk;
+    m_fakes->taskManager->listAnswer = oxa::sOk;
+    Info().basesInfo.state = 1;
+    Refresh(model);
+    QCOMPARE(Rows(model), QStringList());
+
+    // It fails again: now there is something to keep.
+    m_fakes->appInfo->answer = oxa::errUnexpected;
+    m_fakes->taskManager->listAnswer = OXA_RESULT(0x8000004bu);
+    Refresh(model);
+    QCOMPARE(Rows(model), QStringList());
+  }
+
   void withoutAConnectionEveryRowStays() {
     Info().basesInfo.state = 0;
     ProtectionStateModel model(&TestSteadyClock);

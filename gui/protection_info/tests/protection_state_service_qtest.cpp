@@ -1,8 +1,8 @@
 // The protection-state model against the stand-in service over its socket, through the program's
 // own remote client: issues that follow what changes at the service within a tick, the page's
 // actions changing the service's state (the update, file threat protection, the full scan) and the
-// rows following it, the service refusing what the user may not do, and a task manager that stops
-// answering keeping only its own issues.
+// rows following it, the service refusing what the user may not do, a first read that fails showing
+// the defaults, and a task manager that stops answering keeping only its own issues.
 #include <QAbstractItemModelTester>
 #include <QStringList>
 #include <QtTest>
@@ -151,6 +151,17 @@ class ProtectionStateServiceTest : public QObject {
         answer = entry.toObject().value("result").toString();
     QCOMPARE(answer, QString("0x80000045"));
     QCOMPARE(TaskState(6), 6);
+  }
+
+  // The application information cannot be read when the page opens: the page shows the issues of a
+  // host that has not told its state, and follows the service once it answers.
+  void aFirstReadThatFailsShowsTheDefaults() {
+    QVERIFY(Send(R"({"cmd": "set-app-info", "appInfo": {"answer": "0x8000004b"}})"));
+    ProtectionStateModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(Ids(model), QList<int>({1, 3, 4}));
+    QVERIFY(Send(R"({"cmd": "set-app-info", "appInfo": {"answer": "0x0"}, "event": 28})"));
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, kFollowsMs);
   }
 
   // The task manager stops answering: the issues it decides stay, the others follow the service.

@@ -3,11 +3,13 @@
 // test's thread by a loader of the test's own, so every step is seen in order. One case runs the
 // model's own loader thread and live events from another thread.
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "gui/common/tests/fake_policy_service.h"
@@ -287,11 +289,19 @@ class EventsListModelTest : public QObject {
     for (std::int64_t id : {1001, 1002, 1003}) h.model->processReceivedEvent(MakeEvent(id));
     QCOMPARE(h.model->Rows().ListCount(), std::size_t{3});
     QCOMPARE(h.model->rowCount(), 140);
-    QCOMPARE(h.model->Rows().At(0).id, std::int64_t{1003});
-    QCOMPARE(h.model->Rows().At(3).id, std::int64_t{1000});
-    QCOMPARE(h.model->Rows().At(103).id, std::int64_t{900});
-    QCOMPARE(h.model->Rows().At(139).id, std::int64_t{864});
-    QVERIFY_EXCEPTION_THROWN(h.model->Rows().At(140), std::out_of_range);
+    QCOMPARE(h.model->GetEventAt(0).id, std::int64_t{1003});
+    QCOMPARE(h.model->GetEventAt(3).id, std::int64_t{1000});
+    QCOMPARE(h.model->GetEventAt(103).id, std::int64_t{900});
+    QCOMPARE(h.model->GetEventAt(139).id, std::int64_t{864});
+    for (int row : {140, -1}) {
+      QString error;
+      try {
+        h.model->GetEventAt(row);
+      } catch (const std::out_of_range& e) {
+        error = e.what();
+      }
+      QCOMPARE(error, QString("Invalid eventID - it is out of range"));
+    }
     vul::gui::EventModel::EventDescriptionType out;
     QVERIFY(!h.model->GetEventByIdx(140, out));
     QCOMPARE(out.first.id, std::int64_t{0});
@@ -568,6 +578,30 @@ class EventsListModelTest : public QObject {
     std::vector<std::int64_t> ids;
     for (int row = 0; row < model.rowCount(); ++row) ids.push_back(model.Rows().At(row).id);
     QVERIFY(StrictlyDecreasing(ids));
+  }
+
+  // The page closes while its query waits for the service, and the query returns the moment the
+  // model has given up waiting for it: the loader's thread and the loader are deleted all the same,
+  // by the GUI thread's event loop, and what the loader answers reaches nobody.
+  void aLoaderThatEndsJustAfterTheModelGaveUpGoes() {
+    StoreBatch(1, 10);
+    auto model = std::make_unique<EventsListModel>();
+    model->changePeriod(0, EventsListModel::All);
+    m_storer->gate.Shut();
+    model->setEventSource(1);
+    QVERIFY(m_storer->gate.WaitUntilWaiting());
+    const QPointer<QThread> thread(model->LoaderThread());
+    TestGuiApp::Instance().tracer->SetLineHook([&](const std::string& line) {
+      if (line.find("the loader is busy, leaving it to end on its own") == std::string::npos) return;
+      m_storer->gate.Open();
+      thread->wait();
+    });
+    model.reset();
+    TestGuiApp::Instance().tracer->SetLineHook(nullptr);
+    QCOMPARE(CountLines("the loader is busy, leaving it to end on its own"), 1);
+    QVERIFY(thread && thread->isFinished());
+    QTRY_VERIFY(thread.isNull());
+    QVERIFY(!m_subscriber->Deliver(MakeEvent(11)));
   }
 };
 

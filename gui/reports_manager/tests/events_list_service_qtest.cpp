@@ -1,11 +1,14 @@
 // The event list model against the stand-in service over its socket, through the program's own
 // remote client and loader thread: a report read from the service's storage page by page, events
-// published while the report is open, and events published while its first batch is held up at the
-// service, which must be neither lost nor shown twice.
+// published while the report is open, events published while its first batch is held up at the
+// service, which must be neither lost nor shown twice, and the report closed while the service does
+// not answer.
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -142,6 +145,27 @@ class EventsListServiceTest : public QObject {
     QVERIFY(NewestFirstOnce(ids));
     QCOMPARE(std::set<qint64>(ids.begin(), ids.end()).size(), ids.size());
     QCOMPARE(ids, StoredTaskEvents());
+  }
+
+  // Reports closes while the service does not answer its query: the loader's thread and the
+  // loader go once the call has ended (by the client's deadline), nothing of it reaches the closed
+  // model, and a report opened again reads the storage.
+  void closingReportsWhileTheServiceHangs() {
+    auto model = std::make_unique<EventsListModel>();
+    model->changePeriod(0, EventsListModel::All);
+    QVERIFY(Control({"hang"}));
+    model->setEventSource(1);
+    QVERIFY(model->isDataLoading());
+    const QPointer<QThread> thread(model->LoaderThread());
+    model.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+    QVERIFY(Control({"resume"}));
+
+    QVERIFY(m_service.Connect()->isConnectedToProduct());
+    EventsListModel again;
+    again.changePeriod(0, EventsListModel::All);
+    again.setEventSource(1);
+    QTRY_VERIFY_WITH_TIMEOUT(again.rowCount() > 0, 10000);
   }
 };
 

@@ -1,7 +1,7 @@
 // An in-process stand-in of the service's event storage for the report tests: stored events, the
 // query rule the program relies on (runs of "OR" on one field as alternatives, everything else
-// joined by AND, the order, offset and limit), scripted failures, and a record of every query. Its
-// queries come from the loader thread as well as the GUI thread.
+// joined by AND, the order, offset and limit), scripted failures, queries held at a gate, and a
+// record of every query. Its queries come from the loader thread as well as the GUI thread.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/common/tests/call_gate.h"
 #include "oxa/testing/test_object.h"
 #include "oxa/vector.h"
 #include "platform/include/service/event_storer.h"
@@ -31,6 +32,7 @@ class FakeEventStorer : public oxa::testing::TestObject<vul::IEventStorer> {
 
   result_t Query(const vul::QueryFilter& query, oxa::types::vector_t<vul::Event>& events,
                  std::optional<oxa::types::string16_t>& errorText) override {
+    gate.Pass();
     std::lock_guard<std::mutex> lock(m_mutex);
     ++calls;
     queries.push_back(query);
@@ -61,6 +63,8 @@ class FakeEventStorer : public oxa::testing::TestObject<vul::IEventStorer> {
     return queries;
   }
 
+  // Shut: queries wait for it to open.
+  CallGate gate;
   std::vector<vul::Event> stored;
   result_t answer = oxa::sOk;
   std::vector<vul::Event> partialAnswer;

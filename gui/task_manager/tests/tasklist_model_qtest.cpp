@@ -324,6 +324,78 @@ class TaskListModelTest : public QObject {
     QVERIFY(!Role(*model, 0, TaskListModel::showFullInfo).toBool());
   }
 
+  // A task that starts again after its run ended begins from 0, whether the page learns of it by
+  // the state event or by a full reload; a run that goes on keeps its progress (above).
+  void aNewRunStartsFromNothing_data() {
+    QTest::addColumn<quint32>("state");  // the state the new run is first seen in
+    QTest::addColumn<bool>("byReload");
+    QTest::newRow("starting, by its event") << 0u << false;
+    QTest::newRow("started, by its event") << 1u << false;
+    QTest::newRow("started, by a reload") << 1u << true;
+  }
+  void aNewRunStartsFromNothing() {
+    QFETCH(quint32, state);
+    QFETCH(bool, byReload);
+    auto model = Loaded(true);
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Tasks().tasks[0].state = 1;
+    QCOMPARE(model->OnEvent(TaskEvent(47, 2, u"ODS", std::nullopt, 60u)), oxa::sOk);
+    QTRY_COMPARE(Role(*model, 0, TaskListModel::progressValue).toInt(), 60);
+    Tasks().tasks[0].state = 6;
+    QCOMPARE(model->OnEvent(TaskEvent(1, 2, u"ODS", 6u)), oxa::sOk);
+    model->updateTaskListInfo();
+    QCOMPARE(Role(*model, 0, TaskListModel::progressValue).toInt(), 100);
+
+    Tasks().tasks[0].state = state;
+    if (byReload) {
+      g_now += 61;
+    } else {
+      QCOMPARE(model->OnEvent(TaskEvent(1, 2, u"ODS", state)), oxa::sOk);
+    }
+    model->updateTaskListInfo();
+    QCOMPARE(Role(*model, 0, TaskListModel::currentState).toUInt(), state);
+    QCOMPARE(Role(*model, 0, TaskListModel::progressValue).toInt(), 0);
+  }
+
+  // A lookup that the client fails with 1 (it finds two records of the id, here) builds no row: the
+  // rows stay as they are, and no nameless row of id 0 comes in.
+  void aLookupFailedWithOneBuildsNoRow_data() {
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<qulonglong>("id");
+    QTest::newRow("progress") << 47u << qulonglong{2};
+    QTest::newRow("state change") << 1u << qulonglong{2};
+    QTest::newRow("creation") << 4u << qulonglong{50};
+    QTest::newRow("deletion of a custom scan") << 5u << qulonglong{40};
+  }
+  void aLookupFailedWithOneBuildsNoRow() {
+    QFETCH(quint32, type);
+    QFETCH(qulonglong, id);
+    Tasks().tasks.push_back(Temporary(40, u"Custom_40"));
+    auto model = Loaded(true);
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto shown = [&] {
+      QStringList rows;
+      for (int row = 0; row < model->rowCount(); ++row)
+        rows << Role(*model, row, TaskListModel::taskId).toString() + " " +
+                    Role(*model, row, TaskListModel::taskName).toString();
+      return rows;
+    };
+    const QStringList before = shown();
+    Tasks().tasks.push_back(MakeTask(2, u"Scan_My_Computer", u"ODS"));
+    Tasks().tasks.push_back(Temporary(40, u"Custom_40"));
+    Tasks().tasks.push_back(Temporary(50, u"Custom_50"));
+    Tasks().tasks.push_back(Temporary(50, u"Custom_50"));
+
+    const std::optional<std::uint32_t> progress = type == 47 ? std::optional<std::uint32_t>(30u) : std::nullopt;
+    const std::optional<std::uint32_t> state = type == 1 ? std::optional<std::uint32_t>(1u) : std::nullopt;
+    const result_t handled = model->OnEvent(TaskEvent(type, id, u"ODS", state, progress));
+    QCoreApplication::processEvents();  // a progress row comes by a queued call
+    model->updateTaskListInfo();
+    QCOMPARE(shown(), before);
+    // The deletion handler only queues the id; the drain reads the custom scan again.
+    if (type != 5) QCOMPARE(handled, oxa::errUnspecified);
+  }
+
   // The progress row replaces the whole row, state and buttons included: the page must hear of
   // every role, not only of the progress and the texts.
   void aProgressRowSignalsEveryRole() {

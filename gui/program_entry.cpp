@@ -95,16 +95,18 @@ class IgnoredSignal {
 
 int RunLockedProgram(int argc, char** argv, const ProgramPaths& paths, vul::settings::AppSettings& settings,
                      vul::loader::StartupData& startupData, std::ostream& out, std::ostream& err) {
-  const std::string lockPath =
-      paths.lockFile.empty() ? vul::tools::MakeLockFilePath(static_cast<unsigned int>(::getuid())) : paths.lockFile;
+  const auto uid = static_cast<unsigned int>(::getuid());
+  const std::string lockPath = paths.lockFile.empty() ? vul::tools::MakeLockFilePath(uid) : paths.lockFile;
+  const std::string fallbackFolder =
+      paths.lockFallbackFolder.empty() ? vul::tools::GetUserRuntimeFolder(uid) : paths.lockFallbackFolder;
   // From the moment the lock is ours a second start sends SIGUSR1, whose default action would end
   // this process before its handler is in place; until then the request is dropped (the windows are
   // still being made). A second instance itself puts the disposition back.
   IgnoredSignal ignoredUsr1(SIGUSR1);
-  vul::tools::LockFile lock(lockPath, true);
-  if (!lock.locked) {
+  const std::unique_ptr<vul::tools::LockFile> lock = vul::tools::TakeInstanceLock(lockPath, fallbackFolder, err);
+  if (!lock->locked) {
     ignoredUsr1.Restore();
-    return vul::tools::NotifyRunningInstance(lock, SIGUSR1, out, err);
+    return vul::tools::NotifyRunningInstance(*lock, SIGUSR1, out, err);
   }
 
   LoadedLibrary library;

@@ -19,6 +19,9 @@ struct ProgramPaths {
   vul::loader::StartupPaths startup;
   // The single-instance lock; empty: the lock of the running user.
   std::string lockFile;
+  // Where the lock is taken when its own place cannot be used; empty: the running user's runtime
+  // folder.
+  std::string lockFallbackFolder;
   // Where the infrastructure library is opened from.
   oxa::types::string16_t libraryFolder = vul::loader::AsciiToUtf16(vul::paths::kLibraryFolder);
   // The installed program that the restart checker watches, and the running one.

@@ -60,16 +60,33 @@ void RequestApplicationQuit() {
 }
 
 constexpr std::chrono::milliseconds RestartChecker::kDefaultInterval;
+constexpr std::chrono::milliseconds RestartChecker::kClockRetryPause;
+
+namespace {
+
+int ReadMonotonicClock(timespec* now) { return clock_gettime(CLOCK_MONOTONIC, now); }
+
+timespec ToTimespec(std::chrono::milliseconds duration) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+    timespec result{};
+    result.tv_sec = static_cast<time_t>(seconds.count());
+    result.tv_nsec =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds).count());
+    return result;
+}
+
+}  // namespace
 
 RestartChecker::RestartChecker(int argc, char** argv)
     : RestartChecker(argc, argv, vul::paths::kGuiExecutable, vul::paths::kProcSelfExe, kDefaultInterval) {}
 
 RestartChecker::RestartChecker(int argc, char** argv, std::string installedPath, std::string runningPath,
-                               std::chrono::milliseconds interval)
-    : m_installedPath(std::move(installedPath)), m_interval(interval) {
+                               std::chrono::milliseconds interval, ClockReader readClock)
+    : m_installedPath(std::move(installedPath)),
+      m_interval(interval),
+      m_readClock(readClock ? readClock : &ReadMonotonicClock) {
     m_args.reserve(static_cast<size_t>(argc > 0 ? argc : 0) + 1);
-    for (int i = 0; i < argc; ++i)
-        m_args.push_back(argv[i]);
+    for (int i = 0; i < argc; ++i) m_args.push_back(argv[i]);
     m_args.push_back(nullptr);
     Init(runningPath);
 }
@@ -131,19 +148,17 @@ bool RestartChecker::IsStopped() {
 int RestartChecker::RunThread() {
     for (;;) {
         timespec deadline {};
-        if (clock_gettime(CLOCK_MONOTONIC, &deadline) != 0) {
-            // Without a clock reading there is no deadline; look at the event and try again.
-            pthread_mutex_lock(&m_mutex);
-            const bool signalled = m_signalled;
-            pthread_mutex_unlock(&m_mutex);
-            if (signalled)
-                break;
+        if (m_readClock(&deadline) != 0) {
+            // Without a clock reading there is no deadline: look at the event, pause, try again.
+            if (IsStopped()) break;
+            timespec pause = ToTimespec(kClockRetryPause);
+            while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+            }
             continue;
         }
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_interval);
-        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(m_interval - seconds);
-        deadline.tv_sec += static_cast<time_t>(seconds.count());
-        deadline.tv_nsec += static_cast<long>(nanoseconds.count());
+        const timespec interval = ToTimespec(m_interval);
+        deadline.tv_sec += interval.tv_sec;
+        deadline.tv_nsec += interval.tv_nsec;
         if (deadline.tv_nsec >= 1000000000L) {
             deadline.tv_sec += 1;
             deadline.tv_nsec -= 1000000000L;

@@ -9,6 +9,7 @@
 
 #include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,14 +24,22 @@ namespace vul::gui {
 class RestartChecker : public oxa::NonCopyable {
 public:
     static constexpr std::chrono::milliseconds kDefaultInterval{5000};
+    // How long the watcher waits before it reads the clock again after a failed read. Without a
+    // reading there is no deadline to wait for, so it sleeps, and it looks at the stop event
+    // between the sleeps.
+    static constexpr std::chrono::milliseconds kClockRetryPause{100};
+
+    // Reads the monotonic clock like clock_gettime(CLOCK_MONOTONIC, ...): 0, or -1 with errno.
+    using ClockReader = int (*)(timespec* now);
 
     // Watches the installed program file against the running program ("/proc/self/exe").
     RestartChecker(int argc, char** argv);
 
-    // The same with the watched file, the file that stands for the running program and the polling
-    // interval given by the caller (tests use temporary files and a short interval).
+    // The same with the watched file, the file that stands for the running program, the polling
+    // interval and the clock given by the caller (tests use temporary files, a short interval and a
+    // clock that fails; none: the system's).
     RestartChecker(int argc, char** argv, std::string installedPath, std::string runningPath,
-                   std::chrono::milliseconds interval = kDefaultInterval);
+                   std::chrono::milliseconds interval = kDefaultInterval, ClockReader readClock = nullptr);
 
     // Stops the watcher; when the installed file was replaced, executes it with the saved arguments,
     // replacing this process. When that fails, destruction simply goes on.
@@ -76,6 +85,7 @@ private:
 
     const std::string m_installedPath;
     const std::chrono::milliseconds m_interval;
+    const ClockReader m_readClock;
 };
 
 // Asks the GUI thread to end the Qt event loop through a queued invocation of quit. Callable from any

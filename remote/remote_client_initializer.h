@@ -5,8 +5,6 @@
 // owner serialises every call under its own mutex.
 #pragma once
 
-#include <cstdint>
-
 #include "oxa/interfaces.h"
 #include "oxa/result.h"
 #include "oxa/string.h"
@@ -24,11 +22,6 @@ public:
 
     OxaRemoteClientInitializer(const OxaRemoteClientInitializer&) = delete;
     OxaRemoteClientInitializer& operator=(const OxaRemoteClientInitializer&) = delete;
-
-    // The deadline, in milliseconds, of the greeting and of every call of the connections made from
-    // now on: the first field of the connection settings. 0, as constructed, leaves the remoting's
-    // own (30 s).
-    void SetCallTimeout(std::uint32_t milliseconds) noexcept { m_settings.reserved0 = milliseconds; }
 
     // Keeps the address and connects; the result of Connect.
     result_t Initialize(const oxa::types::string8_t& address);

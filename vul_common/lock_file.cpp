@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -16,11 +18,18 @@
 #include "oxa/exception.h"
 #include "oxa/result.h"
 #include "oxa/text.h"
+#include "vul_common/private_folder.h"
 #include "vul_common/product_paths.h"
 
 namespace vul::tools {
 
 namespace {
+
+// Where the lock file's failures say they come from: the unit's name in the product, not the path
+// of the file that this build compiled.
+constexpr char kSource[] = "vul_common/export/vul_common/lock_file";
+
+#define VUL_LOCK_FILE_THROW(code, msg) OXA_THROW(::oxa::CheckResultFailedException(kSource, __LINE__, (code)), msg)
 
 constexpr std::size_t kErrorTextBufferSize = 8192;
 constexpr std::size_t kReadBufferSize = 8192;
@@ -74,6 +83,21 @@ void SyncInBackground(int fd)
     }
 }
 
+// The file name of `path` in `folder`.
+std::string InFolder(const std::string& folder, const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string MessageOf(const oxa::Exception& e) {
+    try {
+        return oxa::text::Utf16ToUtf8(e.GetMessage());
+    } catch (...) {
+        return std::string();
+    }
+}
+
 }  // namespace
 
 std::string GetErrorText(int error)
@@ -88,6 +112,12 @@ std::string MakeLockFilePath(unsigned int uid)
     return std::string(vul::paths::kLockFilePrefix) + std::to_string(uid) + vul::paths::kLockFileSuffix;
 }
 
+std::string GetUserRuntimeFolder(unsigned int uid) {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (folder != nullptr && *folder != '\0') return folder;
+    return std::string(vul::paths::kUserRuntimeParent) + std::to_string(uid);
+}
+
 LockFile::LockFile(const std::string& lockPath, bool allowAlreadyLocked)
 {
     Open(lockPath, allowAlreadyLocked);
@@ -99,7 +129,7 @@ LockFile::LockFile(const std::string& lockPath, bool allowAlreadyLocked)
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0 || static_cast<std::size_t>(written) != text.size()) {
         Release();
-        OXA_THROW_RESULT(oxa::errUnspecified, "Failed to write to " << path);
+        VUL_LOCK_FILE_THROW(oxa::errUnspecified, "Failed to write to " << path);
     }
     SyncInBackground(fd);
 }
@@ -111,15 +141,17 @@ void LockFile::Open(const std::string& lockPath, bool allowAlreadyLocked)
     locked = false;
 
     // O_NOFOLLOW: a symbolic link planted in the shared folder must not lead us to another file.
-    const int opened = ::open(path.c_str(), O_CREAT | O_RDWR | O_NOFOLLOW, 0600);
+    // O_CLOEXEC: a program started from the GUI (a browser opened from a help link) must not keep
+    // the lock once the GUI has gone.
+    const int opened = ::open(path.c_str(), O_CREAT | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (opened < 0) {
         const int error = errno;
-        OXA_THROW_RESULT(oxa::errUnspecified, "Could not open pid: " << path << ": " << GetErrorText(error));
+        VUL_LOCK_FILE_THROW(oxa::errUnspecified, "Could not open pid: " << path << ": " << GetErrorText(error));
     }
     std::string problem;
     if (!IsOwnRegularFile(opened, problem)) {
         ::close(opened);
-        OXA_THROW_RESULT(oxa::errUnspecified, "Could not open pid: " << path << ": " << problem);
+        VUL_LOCK_FILE_THROW(oxa::errUnspecified, "Could not open pid: " << path << ": " << problem);
     }
     fd = opened;
 
@@ -132,7 +164,7 @@ void LockFile::Open(const std::string& lockPath, bool allowAlreadyLocked)
             if (OXA_FAILED(code)) {
                 ::close(fd);
                 fd = -1;
-                OXA_THROW_RESULT(code, "Cannot acquire lock for " << path << ": " << GetErrorText(error));
+                VUL_LOCK_FILE_THROW(code, "Cannot acquire lock for " << path << ": " << GetErrorText(error));
             }
         }
     }
@@ -140,21 +172,21 @@ void LockFile::Open(const std::string& lockPath, bool allowAlreadyLocked)
     if (!locked && !allowAlreadyLocked) {
         ::close(fd);
         fd = -1;
-        OXA_THROW_RESULT(oxa::errAlreadyDone, "Another instance of this program is already running");
+        VUL_LOCK_FILE_THROW(oxa::errAlreadyDone, "Another instance of this program is already running");
     }
 }
 
 void LockFile::ReadContents(std::string& out) const
 {
-    const int readFd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW);
+    const int readFd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (readFd < 0) {
         const int error = errno;
-        OXA_THROW_RESULT(oxa::errUnspecified, "Cannot reopen " << path << ": " << GetErrorText(error));
+        VUL_LOCK_FILE_THROW(oxa::errUnspecified, "Cannot reopen " << path << ": " << GetErrorText(error));
     }
     std::string problem;
     if (!IsOwnRegularFile(readFd, problem)) {
         ::close(readFd);
-        OXA_THROW_RESULT(oxa::errUnspecified, "Cannot reopen " << path << ": " << problem);
+        VUL_LOCK_FILE_THROW(oxa::errUnspecified, "Cannot reopen " << path << ": " << problem);
     }
 
     out.clear();
@@ -232,6 +264,41 @@ void LockFile::Release() noexcept
 LockFile::~LockFile()
 {
     Release();
+}
+
+std::unique_ptr<LockFile> TakeInstanceLock(const std::string& path, const std::string& fallbackFolder,
+                                           std::ostream& err) {
+    std::string fallbackProblem;
+    const bool fallbackUsable = IsFolderOfUserAlone(fallbackFolder, fallbackProblem);
+    const std::string fallbackPath = fallbackUsable ? InFolder(fallbackFolder, path) : std::string();
+
+    std::unique_ptr<LockFile> lock;
+    try {
+        lock = std::make_unique<LockFile>(path, true);
+    } catch (const oxa::CheckResultFailedException& e) {
+        if (!fallbackUsable) {
+            err << "The lock cannot be taken anywhere else either: " << fallbackProblem << std::endl;
+            throw;
+        }
+        err << "The lock file " << path << " cannot be used (" << MessageOf(e) << "); the lock is taken in "
+            << fallbackPath << " instead" << std::endl;
+        return std::make_unique<LockFile>(fallbackPath, true);
+    }
+
+    struct stat status {};
+    if (lock->locked && fallbackUsable && ::lstat(fallbackPath.c_str(), &status) == 0) {
+        // An instance that had to take the fallback may still run there.
+        try {
+            auto other = std::make_unique<LockFile>(fallbackPath, true);
+            if (!other->locked) {
+                lock.reset();
+                return other;
+            }
+        } catch (const oxa::CheckResultFailedException&) {
+            // Nothing in the user's own folder that cannot be opened is the lock of an instance.
+        }
+    }
+    return lock;
 }
 
 int NotifyRunningInstance(const LockFile& lock, int signal, std::ostream& out, std::ostream& err)

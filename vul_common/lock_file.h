@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,6 +16,10 @@ std::string GetErrorText(int error);
 
 // "/tmp/.mivo-gui-" + uid + ".pid".
 std::string MakeLockFilePath(unsigned int uid);
+
+// The user's runtime folder: XDG_RUNTIME_DIR when it is set and not empty, else "/run/user/" + uid.
+// Nothing is checked here.
+std::string GetUserRuntimeFolder(unsigned int uid);
 
 class LockFile {
 public:
@@ -49,6 +54,22 @@ public:
 private:
     void Release() noexcept;
 };
+
+// The single-instance lock of the user, as the start-up takes it (allowing it to be held elsewhere).
+//
+// Its place is `path`, where every instance looks first. Another user can put a file, a link or a
+// FIFO there, which is never trusted; then, and whenever else the lock cannot be taken there, it is
+// taken under the same file name in `fallbackFolder`, a folder that only this user may write (its
+// runtime folder), and `err` is told where. A second instance runs into the same thing in the way
+// and finds the first one there. An instance that gets the lock at `path` while another one still
+// holds it in `fallbackFolder` (what was in the way has gone since) gives its lock up again and
+// returns the other one's, not held, so that the caller notifies its holder.
+//
+// When `fallbackFolder` is not a folder of this user that others may not write, the failure at
+// `path` is thrown (with the reason for the fallback on `err`); failures in `fallbackFolder` are
+// thrown as they come (LockFile's).
+std::unique_ptr<LockFile> TakeInstanceLock(const std::string& path, const std::string& fallbackFolder,
+                                           std::ostream& err);
 
 // What the start-up does when another process holds the lock: sends it `signal` and reports on
 // `out` ("Already running instance with pid N has been notified", exit code 0), or reports on

@@ -46,7 +46,7 @@ auto Walk(int start, const char* path, FinalCall&& finalCall) -> decltype(finalC
         std::memcpy(window, begin, textLength);
         window[textLength] = '\0';
 
-        const int next = ::openat(directory, window, O_DIRECTORY);
+        const int next = ::openat(directory, window, O_DIRECTORY | O_CLOEXEC);
         if (directory != start)
             CloseRetryingOnInterrupt(directory);
         if (next < 0)
@@ -95,9 +95,9 @@ int OpenFile(const char* path, int flags, mode_t mode)
 
 int OpenDirectory(int directory, const char* path)
 {
-    if (IsShort(directory, path, std::strlen(path)))
-        return ::openat(AT_FDCWD, path, O_DIRECTORY);
-    return Walk(directory, path, [](int dir, const char* rest) { return ::openat(dir, rest, O_DIRECTORY); });
+    if (IsShort(directory, path, std::strlen(path))) return ::openat(AT_FDCWD, path, O_DIRECTORY | O_CLOEXEC);
+    return Walk(directory, path,
+                [](int dir, const char* rest) { return ::openat(dir, rest, O_DIRECTORY | O_CLOEXEC); });
 }
 
 int OpenDirectory(const char* path)
@@ -175,7 +175,7 @@ ssize_t GetExtendedAttribute(int directory, const char* path, const char* name, 
     if (IsShort(directory, path, std::strlen(path)))
         return ::lgetxattr(path, name, buffer, size);
     return Walk(directory, path, [&](int dir, const char* rest) -> ssize_t {
-        const int fd = ::openat(dir, rest, O_RDONLY);
+        const int fd = ::openat(dir, rest, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return -1;
         const ssize_t result = ::fgetxattr(fd, name, buffer, size);
@@ -198,7 +198,7 @@ result_t IsOnPseudoFileSystem(int directory, const char* path)
         return PseudoFileSystemResult(status);
     }
     const int rc = Walk(directory, path, [&](int dir, const char* rest) {
-        const int fd = ::openat(dir, rest, O_RDONLY);
+        const int fd = ::openat(dir, rest, O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return -1;
         const int result = ::fstatfs(fd, &status);
@@ -268,7 +268,7 @@ LongPathResolver::LongPathResolver(const char* path) noexcept : m_directory(AT_F
             break;
         }
         window[cut - 1] = '\0';
-        const int next = ::openat(directory, window, O_RDONLY);
+        const int next = ::openat(directory, window, O_RDONLY | O_CLOEXEC);
         if (next < 0) {
             m_result = ErrnoResult(errno);
             break;

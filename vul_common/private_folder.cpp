@@ -11,6 +11,24 @@
 
 namespace vul::tools {
 
+namespace {
+
+// A directory of the effective user.
+bool IsOwnDirectory(const struct stat& status, const std::string& path, std::string& problem) {
+    if (!S_ISDIR(status.st_mode)) {
+        problem = "the folder " + path + " is not a directory";
+        return false;
+    }
+    if (status.st_uid != ::geteuid()) {
+        problem = "the folder " + path + " belongs to user " + std::to_string(status.st_uid) + ", not to user " +
+                  std::to_string(::geteuid());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PreparePrivateFolder(const std::string& path, std::string& problem)
 {
     int createError = 0;
@@ -26,13 +44,22 @@ bool PreparePrivateFolder(const std::string& path, std::string& problem)
         problem = "the folder " + path + " is a symbolic link";
         return false;
     }
-    if (!S_ISDIR(status.st_mode)) {
-        problem = "the folder " + path + " is not a directory";
+    return IsOwnDirectory(status, path, problem);
+}
+
+bool IsFolderOfUserAlone(const std::string& path, std::string& problem) {
+    if (path.empty() || path[0] != '/') {
+        problem = "\"" + path + "\" is no absolute path of a folder";
         return false;
     }
-    if (status.st_uid != ::geteuid()) {
-        problem = "the folder " + path + " belongs to user " + std::to_string(status.st_uid) + ", not to user " +
-                  std::to_string(::geteuid());
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        problem = "the folder " + path + " cannot be used: " + GetErrorText(errno);
+        return false;
+    }
+    if (!IsOwnDirectory(status, path, problem)) return false;
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        problem = "the folder " + path + " may be written by other users";
         return false;
     }
     return true;

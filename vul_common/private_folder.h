@@ -18,6 +18,11 @@ namespace vul::tools {
 // file-creation mask (077), and would lock every other user out of it.
 bool PreparePrivateFolder(const std::string& path, std::string& problem);
 
+// Whether path (absolute; a symbolic link is followed) is a folder of the effective user that
+// neither its group nor others may write, so that nothing in it can have been put there by another
+// user. Creates nothing; otherwise `problem` says why not.
+bool IsFolderOfUserAlone(const std::string& path, std::string& problem);
+
 // Reports a problem found while the program starts: to the tracer when there is one, else to
 // the standard error stream (the tracer of the hosting infrastructure does not exist yet).
 void ReportStartupProblem(oxa::ITracer* tracer, const std::string& text);

@@ -64,6 +64,9 @@ inline constexpr char kAuditFifo[] = "/var/run/audit-messages";
 // The per-user single-instance lock: prefix, the real user id in decimal, suffix.
 inline constexpr char kLockFilePrefix[] = "/tmp/.mivo-gui-";
 inline constexpr char kLockFileSuffix[] = ".pid";
+// Where the lock goes when its place above cannot be used: the user's runtime folder, named by
+// XDG_RUNTIME_DIR, or else this parent followed by the real user id in decimal.
+inline constexpr char kUserRuntimeParent[] = "/run/user/";
 
 // Host files read by the product library.
 inline constexpr char kLoginDefsFile[] = "/etc/login.defs";

@@ -4,8 +4,8 @@
 //
 // A service that stops answering. The GUI thread makes calls of its own (the policy and task-right
 // queries every second, the role once per connection), and it may not wait long for any of them:
-// every connection is made with a call deadline of kCallDeadlineMs (remote_client.h), and a call
-// that misses it fails and breaks its connection. The first check that then finds the broken link
+// every call has the remoting's deadline (remote_client.h), and a call that misses it fails and
+// breaks its connection. The first check that then finds the broken link
 // drops the client and takes the link as down. While it is down:
 // - no check makes a client on its caller's thread, and GetRemoteServiceLocator gives none after
 //   the check that found the loss, so every later call fails at once ("No connection to product");

@@ -8,9 +8,7 @@ namespace {
 
 class OxaRemoteClient final : public IRemoteClient {
  public:
-  explicit OxaRemoteClient(oxa::IServiceLocator* localSl) : m_client(localSl) {
-    m_client.SetCallTimeout(kCallDeadlineMs);
-  }
+  explicit OxaRemoteClient(oxa::IServiceLocator* localSl) : m_client(localSl) {}
 
   result_t Initialize(const oxa::types::string8_t& address) override { return m_client.Initialize(address); }
   oxa::objptr_t<oxa::IServiceLocator> GetRemoteServiceLocator() override { return m_client.GetRemoteServiceLocator(); }

@@ -2,7 +2,6 @@
 // from the local locator, connected to the service's socket, asked for the service's locator.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,15 +25,12 @@ class IRemoteClient {
 // lacks what the client needs.
 using RemoteClientFactory = std::function<std::unique_ptr<IRemoteClient>(oxa::IServiceLocator* localSl)>;
 
-// The deadline of every call to the service, and of the greeting of a new connection. The GUI thread
-// makes calls of its own and may not freeze for more than 2 s in a row, so the one call that runs
-// into a service that stopped answering may take no longer than this; the product connection makes
-// sure that no later call waits at all. The same deadline holds for the models' worker threads: the
-// service answers every call of this program from what it holds, so an answer that takes this long
-// means that the service is stuck.
-constexpr std::uint32_t kCallDeadlineMs = 1500;
-
-// The framework's remote client (vul::remote::OxaRemoteClientInitializer), with kCallDeadlineMs.
+// The framework's remote client (vul::remote::OxaRemoteClientInitializer). Its connection settings
+// carry the service's address and nothing else; the deadline of every call to the service, and of the
+// greeting of a new connection, is the remoting's own. The GUI thread makes calls of its own and may
+// not freeze for more than 2 s in a row, so the one call that runs into a service that stopped
+// answering must end before that (the stand-in host library's remoting gives up after 1.5 s); the
+// product connection makes sure that no later call waits at all.
 std::unique_ptr<IRemoteClient> CreateOxaRemoteClient(oxa::IServiceLocator* localSl);
 
 }  // namespace vul::gui

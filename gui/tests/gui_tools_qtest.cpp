@@ -334,9 +334,13 @@ private slots:
                                                   QFileDevice::WriteOther | QFileDevice::WriteGroup),
                  QFileDevice::Permissions());
 
+        // Through a link nothing is written: the picture goes to a fresh name beside it.
         const QString link = dir.filePath("screen-link.png");
         QCOMPARE(::symlink(Native(path).constData(), Native(link).constData()), 0);
-        QVERIFY(!vul::tools::ScreenSaver::SavePicture(QImage(2, 2, QImage::Format_RGB32), link));
+        QString savedAs;
+        QVERIFY(vul::tools::ScreenSaver::SavePicture(QImage(2, 2, QImage::Format_RGB32), link, &savedAs));
+        QVERIFY(savedAs != link);
+        QCOMPARE(QImage(savedAs, "PNG").size(), QSize(2, 2));
         QCOMPARE(QImage(path, "PNG").size(), image.size());
     }
 

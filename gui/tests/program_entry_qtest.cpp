@@ -96,6 +96,7 @@ struct Sandbox {
     paths.startup.agreementsIni = root + "/agreements.ini";
     paths.startup.perUserTraceParent = root + "/traces-user/";
     paths.lockFile = root + "/.mivo-gui.pid";
+    paths.lockFallbackFolder = root + "/runtime";
     paths.libraryFolder = oxa::text::CastToUtf16(libraryFolder.toUtf8().constData());
     paths.installedProgram = root + "/libexec/mivo-gui";
     paths.crashDumps.commonFolder = root + "/dumps/";
@@ -104,6 +105,8 @@ struct Sandbox {
     // The shared parents of the per-user folders, as the install lays them out.
     for (const std::string& parent : {paths.startup.perUserTraceParent, paths.crashDumps.perUserParent})
       if (::mkdir(parent.c_str(), 0755) != 0 || ::chmod(parent.c_str(), 01777) != 0) qFatal("no %s", parent.c_str());
+    // The user's runtime folder.
+    if (::mkdir(paths.lockFallbackFolder.c_str(), 0700) != 0) qFatal("no %s", paths.lockFallbackFolder.c_str());
   }
 
   int Run(std::vector<std::string> arguments = {"mivo-gui"}) {
@@ -126,6 +129,13 @@ struct Sandbox {
     return Json::Value();
   }
   bool LockFileExists() const { return QFileInfo::exists(QString::fromStdString(paths.lockFile)); }
+  std::string FallbackLockFile() const { return paths.lockFallbackFolder + "/.mivo-gui.pid"; }
+  // Puts a link in the lock file's place, as another user can in the shared folder.
+  void PlantLink() {
+    const QString target = folder.filePath("target");
+    QFile(target).open(QIODevice::WriteOnly);
+    QVERIFY(QFile::link(target, QString::fromStdString(paths.lockFile)));
+  }
 };
 
 void DefaultSignalDispositions() {
@@ -299,6 +309,7 @@ class ProgramEntryTest : public QObject {
   void aFailureThatEscapesTheStartUpGivesOne_data() {
     QTest::addColumn<QString>("lockFile");
     QTest::addColumn<QString>("message");
+    // Neither place of the lock can be used: the user has no runtime folder.
     QTest::newRow("no folder for the lock") << "/missing/.mivo-gui.pid" << "Could not open pid: ";
     QTest::newRow("a link in the lock's place") << "link" << "Could not open pid: ";
   }
@@ -306,18 +317,51 @@ class ProgramEntryTest : public QObject {
     QFETCH(QString, lockFile);
     QFETCH(QString, message);
     Sandbox sandbox;
+    sandbox.paths.lockFallbackFolder = sandbox.folder.path().toStdString() + "/no-runtime";
     const QString target = sandbox.folder.filePath("target");
     if (lockFile == "link") {
-      QFile(target).open(QIODevice::WriteOnly);
-      QVERIFY(QFile::link(target, QString::fromStdString(sandbox.paths.lockFile)));
+      sandbox.PlantLink();
     } else {
       sandbox.paths.lockFile = sandbox.folder.path().toStdString() + lockFile.toStdString();
     }
     QCOMPARE(sandbox.Run(), 1);
+    // Why the runtime folder could not be used either, then the failure itself.
     const QString err = QString::fromStdString(sandbox.err.str());
-    QVERIFY2(err.startsWith("mivo-gui: ") && err.contains(message), sandbox.err.str().c_str());
+    const int failure = err.indexOf("\nmivo-gui: ") + 1;
+    QVERIFY2(err.startsWith("The lock cannot be taken anywhere else either: the folder ") && failure > 0 &&
+                 err.indexOf(message, failure) > 0,
+             sandbox.err.str().c_str());
     QVERIFY(sandbox.Calls().empty());
     if (lockFile == "link") QCOMPARE(QFileInfo(target).size(), 0);
+  }
+
+  // Something in the lock file's place (another user's doing) moves the lock to the user's runtime
+  // folder; the program starts, and a second start finds and signals it there.
+  void somethingInTheLocksPlaceMovesTheLock() {
+    Sandbox sandbox;
+    sandbox.PlantLink();
+    {
+      ScopedEnv fail("MIVO_STANDIN_HOST_FAIL", "ApplicationLoader.RunApplication=7");
+      QCOMPARE(sandbox.Run(), 7);
+    }
+    QVERIFY2(QString::fromStdString(sandbox.err.str())
+                 .contains(QString::fromStdString("the lock is taken in " + sandbox.FallbackLockFile() + " instead\n")),
+             sandbox.err.str().c_str());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(sandbox.FallbackLockFile())));
+    QVERIFY(QFileInfo(QString::fromStdString(sandbox.paths.lockFile)).isSymLink());
+    QCOMPARE(QFileInfo(sandbox.folder.filePath("target")).size(), 0);
+
+    vul::tools::LockFile first(sandbox.FallbackLockFile(), false);  // this process plays the first instance
+    QVERIFY(first.locked);
+    struct sigaction action {};
+    action.sa_handler = &CountUsr1;
+    sigemptyset(&action.sa_mask);
+    QCOMPARE(::sigaction(SIGUSR1, &action, nullptr), 0);
+    sandbox.out.str("");
+    QCOMPARE(sandbox.Run(), 0);
+    QCOMPARE(g_usr1Count.load(), 1);
+    QCOMPARE(sandbox.out.str(),
+             "Already running instance with pid " + std::to_string(::getpid()) + " has been notified\n");
   }
 
   void theLoadersResultIsTheExitCode() {

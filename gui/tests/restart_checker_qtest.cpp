@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +164,22 @@ private:
     QEventLoop* m_loop = nullptr;
 };
 
+// A clock that cannot be read; it notes when it was asked.
+std::mutex g_clockMutex;
+std::vector<std::chrono::steady_clock::time_point> g_clockReads;  // guarded by g_clockMutex
+
+int FailingClock(timespec*) {
+    std::lock_guard<std::mutex> lock(g_clockMutex);
+    g_clockReads.push_back(std::chrono::steady_clock::now());
+    errno = EINVAL;
+    return -1;
+}
+
+std::size_t ClockReads() {
+    std::lock_guard<std::mutex> lock(g_clockMutex);
+    return g_clockReads.size();
+}
+
 const QByteArray kNewProgram =
     "#!/bin/sh\nprintf 'restarted'\nfor a in \"$@\"; do printf ' [%s]' \"$a\"; done\necho\n";
 
@@ -286,6 +303,29 @@ private slots:
         QVERIFY(m_quit->WaitForRequest());
         QVERIFY(checker.IsRestartRequested());
         DisarmRestart();
+    }
+
+    // Without a clock reading the watcher has no deadline to wait for: it pauses between tries
+    // instead of spinning, and still stops when asked.
+    void aClockThatFailsIsAskedAgainAfterAPause() {
+        {
+            std::lock_guard<std::mutex> lock(g_clockMutex);
+            g_clockReads.clear();
+        }
+        {
+            vul::gui::RestartChecker checker(Argc(), m_argv.data(), m_file.toStdString(), m_file.toStdString(),
+                                             std::chrono::milliseconds(5), &FailingClock);
+            QVERIFY(checker.IsWatching());
+            QTRY_VERIFY(ClockReads() >= 3);
+        }
+        std::lock_guard<std::mutex> lock(g_clockMutex);
+        for (std::size_t i = 1; i < g_clockReads.size(); ++i)
+            QVERIFY2(g_clockReads[i] - g_clockReads[i - 1] >= vul::gui::RestartChecker::kClockRetryPause / 2,
+                     qPrintable(QString("read %1 came %2 us after the one before")
+                                    .arg(i)
+                                    .arg(std::chrono::duration_cast<std::chrono::microseconds>(g_clockReads[i] -
+                                                                                               g_clockReads[i - 1])
+                                             .count())));
     }
 
     void stopsCleanlyWithoutChange() {

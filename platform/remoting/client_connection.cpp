@@ -23,6 +23,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 ClientOptions ClientOptions::FromEnvironment() {
     ClientOptions options;
+    options.callTimeoutMs = kHostCallTimeoutMs;
     if (const char* text = std::getenv("MIVO_REMOTING_CALL_TIMEOUT_MS")) {
         char* end = nullptr;
         const long long ms = std::strtoll(text, &end, 10);

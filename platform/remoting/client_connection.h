@@ -38,6 +38,12 @@
 
 namespace oxa::remoting {
 
+// The call deadline of the host library's remoting. The program's GUI thread makes calls of its own
+// and may not be held for 2 s or more in a row, so a call into a service that stopped answering must
+// give up well before that. The service answers every call of the program from what it holds: an
+// answer that takes this long means that the service is stuck.
+constexpr std::int64_t kHostCallTimeoutMs = 1500;
+
 struct ClientOptions {
     // The deadline of every call and of the handshake; a call that misses it fails with 0x80000221
     // and breaks the connection. For a reply that comes in several frames it is the longest silence
@@ -48,8 +54,9 @@ struct ClientOptions {
     // of its frames is read and dropped) and the connection goes on.
     std::uint64_t maxReply = wire::kDefaultMaxReply;
 
-    // The defaults, with the call timeout taken from MIVO_REMOTING_CALL_TIMEOUT_MS when it holds a
-    // positive number of milliseconds (for tests of a service that stops answering).
+    // The options of the host library's remoting, which the program's connections get: the
+    // defaults with a call deadline of kHostCallTimeoutMs, or of MIVO_REMOTING_CALL_TIMEOUT_MS when
+    // that holds a positive number of milliseconds (for tests of a service that stops answering).
     static ClientOptions FromEnvironment();
 };
 

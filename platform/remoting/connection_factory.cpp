@@ -19,10 +19,8 @@ result_t ConnectionFactory::Create(const any_struct_t& settings, IRemoteRpc** ou
     if (!settings.get() || settings.serid() != ConnectionSettings::serid) return errInvalidArgument;
     const auto& record = *static_cast<const ConnectionSettings*>(settings.get());
     address = record.address.std_string();
-    ClientOptions options = m_options;
-    if (record.reserved0 != 0) options.callTimeoutMs = record.reserved0;
     std::shared_ptr<ClientConnection> connection;
-    const result_t opened = ClientConnection::Open(address, options, connection);
+    const result_t opened = ClientConnection::Open(address, m_options, connection);
     if (OXA_FAILED(opened)) return opened;
     RemoteRpc* rpc = new (std::nothrow) RemoteRpc(connection);
     if (!rpc) {

@@ -13,8 +13,7 @@ namespace oxa::remoting {
 
 class ConnectionFactory final : public CountedObject<IConnectionFactory> {
 public:
-    // Options for every connection it makes; the call timeout is also read from the settings'
-    // first field when that is not zero (milliseconds).
+    // Options for every connection it makes. Of the settings record only the address is read.
     explicit ConnectionFactory(const ClientOptions& options = ClientOptions::FromEnvironment()) : m_options(options) {}
 
     result_t CreateRemoteRpc(const any_struct_t& settings, IRemoteRpc** out) override;
@@ -32,7 +31,8 @@ private:
 };
 
 // A new connection factory with one reference for the caller (the hook of the host library), with
-// the options of the environment and an optional observer.
+// the options of the environment (ClientOptions::FromEnvironment: a call deadline of 1500 ms unless
+// it says otherwise) and an optional observer.
 IConnectionFactory* CreateConnectionFactory(ConnectionFactory::Observer observer = nullptr);
 
 }  // namespace oxa::remoting

@@ -88,7 +88,6 @@ public:
         if (settings.get()) {
             const auto& record = *static_cast<const oxa::remoting::ConnectionSettings*>(settings.get());
             seenAddress = record.address.std_string();
-            seenTimeout = record.reserved0;
         }
         FakeConnection* next = nullptr;
         if (nextConnection < connections.size()) next = connections[nextConnection++].get();
@@ -110,7 +109,6 @@ public:
     oxa::types::serid_t seenSerid = 0;
     oxa::IAllocator* seenAllocator = reinterpret_cast<oxa::IAllocator*>(1);
     std::string seenAddress;
-    std::uint32_t seenTimeout = 0xFFFFFFFFu;
     std::vector<std::unique_ptr<FakeConnection>> connections;
     std::size_t nextConnection = 0;
 
@@ -220,18 +218,6 @@ TEST_F(RemoteClientInitializerTest, SettingsAreHandedByAddressWithTheirId) {
     EXPECT_EQ(connection.closeCalls, 1);
     EXPECT_EQ(connection.RefCount(), 0u);
     EXPECT_EQ(connection.locator.RefCount(), 0u);
-}
-
-// The call deadline travels in the first field; the record is otherwise as constructed.
-TEST_F(RemoteClientInitializerTest, TheCallDeadlineGoesInTheFirstField) {
-    factory.AddConnection("c1");
-    OxaRemoteClientInitializer client(&locator);
-    client.SetCallTimeout(1500);
-    ASSERT_EQ(client.Initialize(oxa::types::string8_t("/run/test/bl4control")), 0);
-    EXPECT_EQ(factory.seenTimeout, 1500u);
-    const auto& s = client.Settings();
-    EXPECT_EQ(s.reserved4 | s.reserved8 | s.reserved12 | s.reserved16, 0u);
-    EXPECT_EQ(factory.seenAddress, "/run/test/bl4control");
 }
 
 TEST_F(RemoteClientInitializerTest, FailingFactoryGivesItsCodeAndOneTrace) {

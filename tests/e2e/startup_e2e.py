@@ -10,6 +10,7 @@ WORK/tmp/stage/out outside; the traces are in WORK/var-log-orvane."""
 import json
 import os
 import signal
+import stat
 import subprocess
 import sys
 import time
@@ -99,6 +100,34 @@ class StartupTest(unittest.TestCase):
                        "the first instance's trace of SIGUSR1", alive=first)
             self.assertIsNone(first.poll(), first.describe())
             self.assertEqual(first.stop(), 0, first.describe())
+
+    def test_lock_planted_by_another_user_moves_to_the_runtime_folder(self):
+        # Another user puts a FIFO of their own where the lock file goes. The program leaves it alone
+        # and takes the lock in the user's runtime folder, where a second start finds it.
+        os.mkfifo(lock_file(), 0o666)
+        try:
+            os.chown(lock_file(), 4242, 4242)
+        except PermissionError:
+            pass  # not root: a FIFO of one's own is refused all the same
+        owner = os.lstat(lock_file()).st_uid
+        moved = os.path.join(os.environ["XDG_RUNTIME_DIR"], os.path.basename(lock_file()))
+        with Xvfb() as screen:
+            first = self.start("first", screen.display)
+            first.wait_until_running()
+            self.assertIn(f"the lock is taken in {moved} instead\n", first.stderr())
+            with open(moved, encoding="ascii") as f:
+                self.assertEqual(f.read(), str(first.pid))
+            second = self.start("second", screen.display)
+            self.assertEqual(second.wait(), 0, second.describe())
+            self.assertEqual(second.stdout(), f"Already running instance with pid {first.pid} has been notified\n")
+            self.assertEqual(read_json_lines(host_journal("second")), [])
+            wait_until(lambda: any(f"Signal {int(signal.SIGUSR1)} received" in line for line in trace_lines()),
+                       "the first instance's trace of SIGUSR1", alive=first)
+            self.assertEqual(first.stop(), 0, first.describe())
+        self.assertFalse(os.path.exists(moved), "the moved lock file is left behind")
+        planted = os.lstat(lock_file())
+        self.assertTrue(stat.S_ISFIFO(planted.st_mode))
+        self.assertEqual(planted.st_uid, owner)
 
     def test_first_frame_shows_the_home_page(self):
         # Qt's scene-graph timing lines on standard error tell when a frame has been drawn; the

@@ -1,10 +1,16 @@
 #include "vul_common/lock_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,9 +29,12 @@ using vul::testing::TempDir;
 using vul::testing::WriteFile;
 using vul::tools::LockFile;
 
+extern "C" char** environ;
+
 struct ThrownFailure {
     result_t code = 0;
     std::string message;
+    std::string file;
 };
 
 template <class F>
@@ -38,6 +47,7 @@ ThrownFailure CatchFailure(F&& f)
     } catch (const oxa::CheckResultFailedException& e) {
         failure.code = e.GetCode();
         failure.message = oxa::text::Utf16ToUtf8(e.GetMessage());
+        failure.file = e.GetFile();
     }
     return failure;
 }
@@ -152,6 +162,54 @@ TEST_F(LockFileTest, MissingFolderGivesTheOpenError)
     EXPECT_EQ(failure.message, "Could not open pid: " + missing + ": " + vul::tools::GetErrorText(ENOENT));
 }
 
+TEST_F(LockFileTest, FailuresNameTheUnitNotTheBuildPath) {
+    const std::string missing = temp / "missing/lock.pid";
+    LockFile holder(path, false);
+    const std::function<void()> failures[] = {
+        [&] { LockFile lock(missing, true); },
+        [&] { LockFile second(path, false); },
+        [&] {
+            LockFile second(path, true);
+            ::unlink(path.c_str());
+            second.GetPid();
+        },
+    };
+    for (const auto& failure : failures)
+        EXPECT_EQ(CatchFailure(failure).file, "vul_common/export/vul_common/lock_file");
+}
+
+// The GUI starts other programs (a browser for a help link). When the GUI then ends without
+// unlocking (a crash), such a program must not keep the lock, or no GUI could start until it ends.
+TEST_F(LockFileTest, ProgramStartedMeanwhileDoesNotKeepTheLock) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
+    const pid_t gui = ::fork();
+    if (gui == 0) {
+        LockFile lock(path, false);
+        char sleepName[] = "sleep";
+        char seconds[] = "600";
+        char* const argv[] = {sleepName, seconds, nullptr};
+        pid_t program = -1;
+        // posix_spawnp returns once the program runs: it holds what it inherited.
+        if (!lock.locked || ::posix_spawnp(&program, "sleep", nullptr, nullptr, argv, environ) != 0) program = -1;
+        (void)!::write(started[1], &program, sizeof program);
+        ::_exit(0);  // without the destructor
+    }
+    ::close(started[1]);
+    pid_t program = -1;
+    ASSERT_EQ(::read(started[0], &program, sizeof program), static_cast<ssize_t>(sizeof program));
+    ::close(started[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gui, &status, 0), gui);
+    ASSERT_GT(program, 0);
+
+    {
+        LockFile next(path, true);
+        EXPECT_TRUE(next.locked) << "the started program keeps the lock";
+    }
+    ::kill(program, SIGKILL);
+}
+
 // The holder keeps the lock while the file's text is replaced, as another program might leave it.
 class HeldLockContents : public LockFileTest {
 protected:
@@ -240,10 +298,182 @@ TEST_F(HeldLockContents, FileReplacedBySymbolicLinkIsNotRead)
     EXPECT_THROW(second.GetPid(), oxa::CheckResultFailedException);
 }
 
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The lock in its place in a shared folder, and its fallback in a folder of the user's own.
+class InstanceLockTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::mkdir(fallback.c_str(), 0700), 0); }
+    std::unique_ptr<LockFile> Take(std::ostringstream& err, const std::string& folder) {
+        return vul::tools::TakeInstanceLock(path, folder, err);
+    }
+    std::unique_ptr<LockFile> Take(std::ostringstream& err) { return Take(err, fallback); }
+    void PlantLink() { ASSERT_EQ(::symlink((temp / "victim").c_str(), path.c_str()), 0); }
+
+    TempDir temp;
+    const std::string path = temp / ".mivo-gui-test.pid";
+    const std::string fallback = temp / "runtime";
+    const std::string fallbackPath = fallback + "/.mivo-gui-test.pid";
+};
+
+TEST_F(InstanceLockTest, NothingInTheWayKeepsTheLockInItsPlace) {
+    std::ostringstream err;
+    const auto first = Take(err);
+    EXPECT_TRUE(first->locked);
+    EXPECT_EQ(first->path, path);
+    std::ostringstream secondErr;
+    const auto second = Take(secondErr);
+    EXPECT_FALSE(second->locked);
+    EXPECT_EQ(second->path, path);
+    EXPECT_EQ(err.str() + secondErr.str(), "");
+    EXPECT_FALSE(Exists(fallbackPath));
+}
+
+// Another user can put anything at the shared path. None of it is used, and the program starts.
+TEST_F(InstanceLockTest, SomethingPlantedInItsPlaceSendsTheLockToTheFallback) {
+    struct Plant {
+        const char* what;
+        std::function<int(const std::string&)> make;
+        bool needsRoot;
+    };
+    const std::string victim = temp / "victim";
+    const Plant plants[] = {
+        {"link to a file", [&](const std::string& at) { return ::symlink(victim.c_str(), at.c_str()); }, false},
+        {"dangling link", [&](const std::string& at) { return ::symlink((temp / "none").c_str(), at.c_str()); }, false},
+        {"FIFO", [](const std::string& at) { return ::mkfifo(at.c_str(), 0666); }, false},
+        {"folder", [](const std::string& at) { return ::mkdir(at.c_str(), 0777); }, false},
+        {"file of another user",
+         [](const std::string& at) {
+             WriteFile(at, "1");
+             return ::chown(at.c_str(), 4242, 4242);
+         },
+         true},
+    };
+    WriteFile(victim, "precious");
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        if (plant.needsRoot && ::geteuid() != 0) continue;
+        ASSERT_EQ(plant.make(path), 0);
+        struct stat planted {};
+        ASSERT_EQ(::lstat(path.c_str(), &planted), 0);
+        {
+            std::ostringstream err;
+            const auto first = Take(err);
+            EXPECT_TRUE(first->locked);
+            EXPECT_EQ(first->path, fallbackPath);
+            EXPECT_EQ(
+                err.str().rfind("The lock file " + path + " cannot be used (Could not open pid: " + path + ": ", 0), 0u)
+                << err.str();
+            EXPECT_NE(err.str().find("); the lock is taken in " + fallbackPath + " instead\n"), std::string::npos)
+                << err.str();
+
+            // A second instance runs into the same and finds the first one.
+            std::ostringstream secondErr;
+            const auto second = Take(secondErr);
+            EXPECT_FALSE(second->locked);
+            EXPECT_EQ(second->path, fallbackPath);
+            EXPECT_EQ(second->GetPid(), ::getpid());
+        }
+        EXPECT_FALSE(Exists(fallbackPath)) << "the holder removes its file";
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, planted.st_ino);
+        EXPECT_EQ(after.st_mode, planted.st_mode);
+        EXPECT_EQ(ReadFile(victim), "precious");
+        ASSERT_EQ(S_ISDIR(after.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str()), 0);
+    }
+}
+
+TEST_F(InstanceLockTest, FallbackThatOthersMayWriteIsNotUsed) {
+    struct Folder {
+        const char* what;
+        std::string folder;
+        mode_t mode;  // 0: left as it is
+        std::string reason;
+    };
+    const Folder folders[] = {
+        {"no folder", "", 0, "\"\" is no absolute path"},
+        {"relative", "runtime", 0, "is no absolute path"},
+        {"missing", temp / "missing", 0, "the folder " + (temp / "missing") + " cannot be used: "},
+        {"a file", temp / "victim", 0, "is not a directory"},
+        {"group may write", fallback, 0770, "may be written by other users"},
+        {"anyone may write", fallback, 01777, "may be written by other users"},
+    };
+    WriteFile(temp / "victim", "precious");
+    PlantLink();
+    for (const Folder& folder : folders) {
+        SCOPED_TRACE(folder.what);
+        if (folder.mode != 0) {
+            ASSERT_EQ(::chmod(folder.folder.c_str(), folder.mode), 0);
+        }
+        std::ostringstream err;
+        const ThrownFailure failure = CatchFailure([&] { Take(err, folder.folder); });
+        EXPECT_EQ(failure.message.rfind("Could not open pid: " + path + ": ", 0), 0u) << failure.message;
+        EXPECT_EQ(err.str().rfind("The lock cannot be taken anywhere else either: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(folder.reason), std::string::npos) << err.str();
+        EXPECT_FALSE(Exists(fallbackPath));
+    }
+    EXPECT_EQ(ReadFile(temp / "victim"), "precious");
+}
+
+TEST_F(InstanceLockTest, FallbackOfAnotherUserIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+    ASSERT_EQ(::chown(fallback.c_str(), 4242, 4242), 0);
+    PlantLink();
+    std::ostringstream err;
+    CatchFailure([&] { Take(err); });
+    EXPECT_NE(err.str().find("belongs to user 4242"), std::string::npos) << err.str();
+    EXPECT_FALSE(Exists(fallbackPath));
+}
+
+// What stood in the way went after the first instance had started: the next one takes the lock in
+// its place, finds the first in the fallback, and gives way to it.
+TEST_F(InstanceLockTest, InstanceInTheFallbackIsFoundWhenThePlaceIsFreeAgain) {
+    PlantLink();
+    std::ostringstream err;
+    const auto first = Take(err);
+    ASSERT_EQ(first->path, fallbackPath);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+
+    std::ostringstream secondErr;
+    const auto second = Take(secondErr);
+    EXPECT_FALSE(second->locked);
+    EXPECT_EQ(second->path, fallbackPath);
+    EXPECT_FALSE(Exists(path)) << "the lock given up is removed";
+    std::ostringstream out;
+    EXPECT_EQ(vul::tools::NotifyRunningInstance(*second, 0, out, secondErr), 0) << secondErr.str();
+    EXPECT_EQ(out.str(), "Already running instance with pid " + std::to_string(::getpid()) + " has been notified\n");
+}
+
+TEST_F(InstanceLockTest, FileLeftInTheFallbackIsRemoved) {
+    WriteFile(fallbackPath, "999999999");
+    ASSERT_EQ(::chmod(fallbackPath.c_str(), 0600), 0);
+    std::ostringstream err;
+    const auto lock = Take(err);
+    EXPECT_TRUE(lock->locked);
+    EXPECT_EQ(lock->path, path);
+    EXPECT_FALSE(Exists(fallbackPath));
+}
+
 TEST(LockFilePath, CarriesTheUserId)
 {
     EXPECT_EQ(vul::tools::MakeLockFilePath(1000), "/tmp/.mivo-gui-1000.pid");
     EXPECT_EQ(vul::tools::MakeLockFilePath(0), "/tmp/.mivo-gui-0.pid");
+}
+
+TEST(UserRuntimeFolder, FromTheEnvironmentOrBelowTheSystemsParent) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", "/run/user/elsewhere", 1);
+    EXPECT_EQ(vul::tools::GetUserRuntimeFolder(1000), "/run/user/elsewhere");
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    EXPECT_EQ(vul::tools::GetUserRuntimeFolder(1000), "/run/user/1000");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(vul::tools::GetUserRuntimeFolder(0), "/run/user/0");
+    if (saved) ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
 }
 
 TEST(GetErrorText, SystemText)

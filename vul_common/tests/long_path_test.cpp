@@ -177,6 +177,22 @@ TEST(LongPathResolver, LongPathGivesADirectoryAndAShortRest)
     EXPECT_EQ(vul::tools::LinkStatus(path.c_str(), status), 0);
 }
 
+// Descriptors that outlive the call must not pass to programs that the GUI starts meanwhile.
+TEST(LongPath, DescriptorsGivenOutAreClosedOnExec) {
+    TempDir temp;
+    const std::string file = MakeDeepPath(temp.Path(), 6000);
+    const std::string deep = file.substr(0, file.rfind('/'));
+    const auto closedOnExec = [](int fd) { return fd >= 0 && (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; };
+    for (const std::string& folder : {temp.Path(), deep}) {
+        const int fd = vul::tools::OpenDirectory(folder.c_str());
+        EXPECT_TRUE(closedOnExec(fd)) << folder.size();
+        ::close(fd);
+    }
+    vul::tools::LongPathResolver resolver(file.c_str());
+    ASSERT_EQ(resolver.Result(), 0);
+    EXPECT_TRUE(closedOnExec(resolver.Directory()));
+}
+
 TEST(LongPathResolver, MissingDirectoryGivesItsCode)
 {
     std::string path = "/nonexistent-vul-common";

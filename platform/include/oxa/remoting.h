@@ -15,11 +15,10 @@ namespace oxa::remoting {
 
 // The settings of one connection, handed to the connection factory by address (through an
 // any-pointer that refers to the record itself), so its layout is fixed to the byte. The program sets
-// address and the call deadline; the other leading fields stay zero.
+// address only; the leading fields stay zero (what they mean is the host library's own).
 struct ConnectionSettings {
   static constexpr types::serid_t serid = 0xBDE88FDAu;
 
-  // The deadline of the greeting and of every call, in milliseconds; 0: the remoting's default.
   std::uint32_t reserved0 = 0;
   std::uint8_t reserved4 = 0;
   std::uint32_t reserved8 = 0;

@@ -43,7 +43,11 @@ result_t DispatchEventSubscriber(ServerConnection& connection, vul::IEventSubscr
         const bool known = static_cast<bool>(connection.ReceiverProxy(handle, false));
         objptr_t<vul::IRemoteEventsReceiver> receiver = connection.ReceiverProxy(handle, true);
         std::optional<oxa::types::string16_t> errorText;
-        const result_t result = subscriber->Subscribe(receiver.get(), filter, errorText);
+        result_t result = errInsufficientResources;
+        if (receiver)
+            result = subscriber->Subscribe(receiver.get(), filter, errorText);
+        else
+            errorText = oxa::types::string16_t(u"The connection holds as many receivers as it may");
         if (OXA_SUCCEEDED(result))
             connection.RememberSubscription(handle, subscriber);
         else if (!known)

@@ -63,10 +63,11 @@ void Server::AcceptLoop() {
         Reap(false);
         if (rc <= 0 || m_stopping.load()) continue;
         if (!(fds[0].revents & POLLIN)) continue;
-        UniqueFd client(::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        UniqueFd client(AcceptClient(m_listener.Get(), m_wakeRead.Get()));
         if (!client) continue;
         PeerCredentials peer;
         if (OXA_FAILED(GetPeerCredentials(client.Get(), peer))) continue;
+        if (!Admit(peer)) continue;
         objptr_t<IServiceLocator> session = m_sessions.CreateSession(peer);
         if (!session) continue;
         auto connection = std::make_shared<ServerConnection>(*this, std::move(client), peer);
@@ -77,6 +78,24 @@ void Server::AcceptLoop() {
         }
         connection->Start();
     }
+}
+
+bool Server::Admit(const PeerCredentials& peer) {
+    std::size_t held = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& connection : m_connections)
+            if (!connection->Closing() && connection->Peer().uid == peer.uid) ++held;
+        if (held < m_options.maxConnectionsPerUid) {
+            m_refusing.erase(peer.uid);
+            return true;
+        }
+        ++m_refused;
+        // Told once: a user that keeps knocking does not fill the service's log.
+        if (!m_refusing.insert(peer.uid).second) return false;
+    }
+    m_sessions.ConnectionsRefused(peer, held);
+    return false;
 }
 
 void Server::Reap(bool all) {
@@ -128,6 +147,11 @@ std::size_t Server::ConnectionCount() {
     return count;
 }
 
+std::uint64_t Server::RefusedCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refused;
+}
+
 bool Server::WaitAnswering(ServerConnection& connection) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_answeringChanged.wait(lock, [&] { return m_answering || connection.Closing(); });
@@ -146,8 +170,6 @@ ServerConnection::~ServerConnection() {
 }
 
 void ServerConnection::Start() {
-    m_dispatcher = std::thread([this] { DispatchLoop(); });
-    m_delivery = std::thread([this] { DeliveryLoop(); });
     m_reader = std::thread([this] { ReaderLoop(); });
 }
 
@@ -175,7 +197,11 @@ void ServerConnection::ReaderLoop() {
     std::vector<std::uint8_t> buffer(16 * 1024);
     Frame frame;
     bool ok = true;
+    bool greeted = false;
+    // The whole hello by then, however it trickles in.
+    const Clock::time_point helloDeadline = DeadlineAfter(m_server.m_options.helloTimeoutMs);
     while (ok && !m_closing.load()) {
+        if (!greeted && WaitReadable(m_fd.Get(), helloDeadline) <= 0) break;
         const ssize_t n = ::recv(m_fd.Get(), buffer.data(), buffer.size(), 0);
         if (n == 0) break;
         if (n < 0) {
@@ -190,13 +216,9 @@ void ServerConnection::ReaderLoop() {
                 ok = false;
                 break;
             }
-            bool greeted;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                greeted = m_greeted;
-            }
             if (!greeted) {
-                if (!HandleHello(frame)) ok = false;
+                greeted = HandleHello(frame);
+                if (!greeted) ok = false;
                 if (!ok) break;
                 continue;
             }
@@ -263,8 +285,9 @@ bool ServerConnection::HandleHello(const Frame& frame) {
     wire::FrameHeader header;
     header.kind = wire::FrameKind::Hello;
     if (OXA_FAILED(WriteFrame(header, out.Bytes())) || !accepted) return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_greeted = true;
+    // A client that never greets costs the service one thread, not three.
+    m_dispatcher = std::thread([this] { DispatchLoop(); });
+    m_delivery = std::thread([this] { DeliveryLoop(); });
     return true;
 }
 
@@ -497,7 +520,7 @@ objptr_t<vul::IRemoteEventsReceiver> ServerConnection::ReceiverProxy(std::uint32
     std::lock_guard<std::mutex> lock(m_receiversMutex);
     auto it = m_receivers.find(handle);
     if (it != m_receivers.end()) return it->second;
-    if (!create) return nullptr;
+    if (!create || m_receivers.size() >= m_server.m_options.maxReceivers) return nullptr;
     objptr_t<vul::IRemoteEventsReceiver> proxy = MakeRemoteReceiverProxy(shared_from_this(), handle);
     m_receivers.emplace(handle, proxy);
     return proxy;

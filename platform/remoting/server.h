@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,13 @@ struct ServerOptions {
     // beyond these the client is dropped rather than letting it grow the service without bound.
     std::size_t maxQueuedCalls = 1024;
     std::size_t maxQueuedCallbacks = 65536;
+    // A client that has not greeted this long after it connected is dropped; until it greets, a
+    // connection has one thread.
+    std::int64_t helloTimeoutMs = 5000;
+    // Open connections of one user id; a client beyond them is refused (the socket is closed at once).
+    std::size_t maxConnectionsPerUid = 64;
+    // Receivers subscribed over one connection; a subscription beyond them is refused.
+    std::size_t maxReceivers = 64;
     unsigned socketMode = 0666;
 };
 
@@ -54,6 +62,12 @@ public:
     // The services offered to a client with these credentials (one reference for the caller), or
     // null to refuse the client.
     virtual objptr_t<IServiceLocator> CreateSession(const PeerCredentials& peer) = 0;
+    // A client was refused because its user holds `held` connections already; told once until a
+    // connection of that user is accepted again.
+    virtual void ConnectionsRefused(const PeerCredentials& peer, std::size_t held) {
+        (void)peer;
+        (void)held;
+    }
 };
 
 class Server {
@@ -74,6 +88,8 @@ public:
     void SetAnswering(bool answering);
     bool Answering() const;
     std::size_t ConnectionCount();
+    // The clients refused so far for holding too many connections.
+    std::uint64_t RefusedCount();
 
     const ServerOptions& Options() const noexcept { return m_options; }
 
@@ -81,6 +97,8 @@ private:
     friend class ServerConnection;
 
     void AcceptLoop();
+    // Whether a new client of the peer's user may connect (see maxConnectionsPerUid).
+    bool Admit(const PeerCredentials& peer);
     void Reap(bool all);
     // Blocks the caller while the service does not answer; false when the connection closes.
     bool WaitAnswering(ServerConnection& connection);
@@ -97,6 +115,8 @@ private:
     std::condition_variable m_answeringChanged;
     bool m_answering = true;
     std::list<std::shared_ptr<ServerConnection>> m_connections;
+    std::uint64_t m_refused = 0;
+    std::set<uid_t> m_refusing;  // users refused since their last accepted connection
 };
 
 // One client. Shared-owned: callback proxies handed to the service hold it weakly, so a proxy that
@@ -117,7 +137,8 @@ public:
     result_t CallBack(std::uint32_t target, std::uint32_t operation, const std::vector<std::uint8_t>& args,
                       std::vector<std::uint8_t>& outs);
 
-    // The server-side stand-in of the client's receiver registered under handle (made on first use).
+    // The server-side stand-in of the client's receiver registered under handle (made on first use,
+    // unless the connection holds maxReceivers already: null then).
     objptr_t<vul::IRemoteEventsReceiver> ReceiverProxy(std::uint32_t handle, bool create);
     // Records that receiver was subscribed through subscriber, so that a client that vanishes is
     // unsubscribed; Forget removes the record.
@@ -137,6 +158,7 @@ private:
     void DispatchLoop();
     void DeliveryLoop();
     void Teardown();
+    // Answers the client's hello; true when the client may go on, with the calls' threads started.
     bool HandleHello(const Frame& frame);
     void HandleCall(Frame& frame);
     // Whether the reader may run this call itself: the dispatcher is idle with nothing queued, the
@@ -175,7 +197,6 @@ private:
     std::condition_variable m_callsChanged;      // the dispatcher waits on it
     std::condition_variable m_oneWayChanged;     // the delivery thread waits on it
     std::condition_variable m_deliveredChanged;  // FlushOneWay waits on it
-    bool m_greeted = false;
     bool m_dispatching = false;
     std::deque<Frame> m_calls;
     std::deque<OneWay> m_oneWay;

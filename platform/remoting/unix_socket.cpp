@@ -107,6 +107,19 @@ result_t ListenUnix(const std::string& path, unsigned mode, UniqueFd& out) {
     return sOk;
 }
 
+int AcceptClient(int listener, int wake) {
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    // The client stays in the backlog, and the listener readable: without a pause the loop would
+    // come straight back here.
+    if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+        pollfd woken{wake, POLLIN, 0};
+        ::poll(&woken, 1, 100);
+    }
+    return -1;
+}
+
 result_t GetPeerCredentials(int fd, PeerCredentials& out) {
     ucred cred{};
     socklen_t length = sizeof(cred);

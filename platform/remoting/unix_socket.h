@@ -56,6 +56,12 @@ result_t ConnectUnix(const std::string& path, UniqueFd& out);
 // 0x80010105 (already exists) and is left alone. mode is applied to the socket file.
 result_t ListenUnix(const std::string& path, unsigned mode, UniqueFd& out);
 
+// Accepts a client of the listening socket: its descriptor (close-on-exec), or -1. When the process
+// or the system has no descriptor or memory left for it, it first waits up to 100 ms (less when
+// wake becomes readable), so that an accept loop does not spin while the client waits in the
+// backlog.
+int AcceptClient(int listener, int wake);
+
 // The credentials the kernel recorded for the peer of a connected socket.
 result_t GetPeerCredentials(int fd, PeerCredentials& out);
 

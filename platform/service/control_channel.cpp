@@ -62,7 +62,7 @@ void ControlChannel::AcceptLoop() {
         pollfd fds[2] = {{m_listener.Get(), POLLIN, 0}, {m_wakeRead.Get(), POLLIN, 0}};
         if (::poll(fds, 2, 500) <= 0 || m_stopping.load()) continue;
         if (!(fds[0].revents & POLLIN)) continue;
-        UniqueFd fd(::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        UniqueFd fd(oxa::remoting::AcceptClient(m_listener.Get(), m_wakeRead.Get()));
         if (!fd) continue;
         oxa::remoting::PeerCredentials peer;
         if (OXA_FAILED(oxa::remoting::GetPeerCredentials(fd.Get(), peer))) continue;

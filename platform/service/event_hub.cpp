@@ -9,6 +9,14 @@ namespace mivo::standin {
 result_t EventHub::Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter& filter,
                              const oxa::types::string16_t& name) {
     if (!receiver) return oxa::errInvalidArgument;
+    // Kept until the client goes: a frame may carry megabytes of filter, which the decoded form
+    // keeps several times over. Every item takes four bytes at least, so a long list is refused
+    // before it is encoded.
+    const std::size_t items = filter.eventTypes.size() + filter.excludedEventTypes.size() + filter.fieldValues.size();
+    oxa::remoting::Writer size;
+    if (items > kMostSubscriptionBytes / 4 || !size.EventFilter(filter) ||
+        size.Bytes().size() + 2 * name.size() > kMostSubscriptionBytes)
+        return oxa::errInvalidSize;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Subscription& s : m_subscriptions)
         if (s.receiver.get() == receiver) return oxa::errAlreadyExists;

@@ -28,7 +28,12 @@ public:
     // Every event published from now on is stored there first (null: none is stored).
     void SetStore(EventStore* store) noexcept { m_store = store; }
 
-    // 0; 0x80010105 when the receiver is subscribed already.
+    // What one subscription may keep: its filter and its name, counted as they take on the wire
+    // (the service's own filters take a few hundred bytes).
+    static constexpr std::size_t kMostSubscriptionBytes = 4096;
+
+    // 0; 0x80010105 when the receiver is subscribed already, 0x8000005c when the filter and the name
+    // take more than kMostSubscriptionBytes.
     result_t Subscribe(vul::IRemoteEventsReceiver* receiver, const vul::EventFilter& filter,
                        const oxa::types::string16_t& name);
     // 0 with the name it subscribed under; 0x8000004c when the receiver is not subscribed.

@@ -1,6 +1,9 @@
 #include "platform/service/event_json.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "platform/service/call_journal.h"
 
 namespace mivo::standin {
 
@@ -206,19 +209,33 @@ Json::Value EventToJson(const vul::Event& event) {
     return out;
 }
 
+namespace {
+
+// The first kShownItems items of a list, or its length and those first items when it has more:
+// a hostile filter can list a million types, and every item of a JSON list costs a hundred bytes.
+// (A filter that a subscription keeps has fewer.)
+constexpr std::size_t kShownItems = 1024;
+
+template <class List, class ToJson>
+Json::Value ListToJson(const List& list, ToJson toJson) {
+    Json::Value items(Json::arrayValue);
+    const std::size_t shown = std::min<std::size_t>(list.size(), kShownItems);
+    for (std::size_t i = 0; i < shown; ++i) items.append(toJson(list[i]));
+    return shown < list.size() ? ShortenedForm(list.size(), std::move(items)) : items;
+}
+
+}  // namespace
+
 Json::Value FilterToJson(const vul::EventFilter& filter) {
     Json::Value out(Json::objectValue);
-    Json::Value wanted(Json::arrayValue), excluded(Json::arrayValue), fields(Json::arrayValue);
-    for (auto t : filter.eventTypes) wanted.append(static_cast<int>(t));
-    for (auto t : filter.excludedEventTypes) excluded.append(static_cast<int>(t));
-    for (const vul::AdditionalField& field : filter.fieldValues) {
+    const auto type = [](vul::types::EventName::Type t) { return Json::Value(static_cast<int>(t)); };
+    out["eventTypes"] = ListToJson(filter.eventTypes, type);
+    out["excludedEventTypes"] = ListToJson(filter.excludedEventTypes, type);
+    out["fieldValues"] = ListToJson(filter.fieldValues, [](const vul::AdditionalField& field) {
         Json::Value entry = VariantToJson(field.value);
         entry["field"] = static_cast<int>(field.field);
-        fields.append(entry);
-    }
-    out["eventTypes"] = wanted;
-    out["excludedEventTypes"] = excluded;
-    out["fieldValues"] = fields;
+        return entry;
+    });
     return out;
 }
 

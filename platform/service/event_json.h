@@ -19,6 +19,7 @@ namespace mivo::standin {
 // Throws std::invalid_argument with a text that names what is wrong.
 vul::Event EventFromJson(const Json::Value& value);
 Json::Value EventToJson(const vul::Event& event);
+// A filter; a list of more than 1024 items shows its length and its first 1024 (ShortenedForm).
 Json::Value FilterToJson(const vul::EventFilter& filter);
 // A storage query: its conditions (only their number when there are more than 64: a hostile record
 // can hold thousands), limit, offset and order.

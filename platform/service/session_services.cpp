@@ -46,6 +46,7 @@ result_t SessionEventSubscriber::Subscribe(vul::IRemoteEventsReceiver* receiver,
     args["receiver"] = Utf16ToUtf8(name);
     if (result == oxa::errAlreadyExists) errorText = oxa::types::string16_t(u"The receiver is subscribed already");
     if (result == oxa::errAccessDenied) errorText = oxa::types::string16_t(u"The caller's role gets no events");
+    if (result == oxa::errInvalidSize) errorText = oxa::types::string16_t(u"The filter and the name are too long");
     m_world.Journal(m_peer, "IEventSubscriber.Subscribe", args, result);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/service/standin_service.h"
 
+#include <cstdio>
+
 #include "platform/service/event_json.h"
 #include "platform/service/json_values.h"
 #include "platform/service/served_interfaces.h"
@@ -66,6 +68,11 @@ oxa::objptr_t<oxa::IServiceLocator> StandinService::CreateSession(const oxa::rem
     oxa::objptr_t<oxa::IServiceLocator> session;
     session.Attach(new SessionLocator(SessionContext{m_world, m_hub, peer}));
     return session;
+}
+
+void StandinService::ConnectionsRefused(const oxa::remoting::PeerCredentials& peer, std::size_t held) {
+    std::fprintf(stderr, "mivo-standin-service: refusing connections of uid %u (pid %d): it holds %zu\n",
+                 static_cast<unsigned>(peer.uid), static_cast<int>(peer.pid), held);
 }
 
 namespace {
@@ -151,7 +158,9 @@ Json::Value StandinService::Control(const Json::Value& request) {
             Json::Value reply = Ok();
             reply["connections"] = static_cast<Json::UInt64>(m_server.ConnectionCount());
             reply["answering"] = m_server.Answering();
+            reply["refusedConnections"] = static_cast<Json::UInt64>(m_server.RefusedCount());
             reply["subscriptions"] = m_hub.Describe();
+            reply["journal"] = m_world.JournalStatus();
             reply["world"] = m_world.Describe();
             return reply;
         }

@@ -47,6 +47,8 @@ public:
     oxa::remoting::Server& GetServer() noexcept { return m_server; }
 
     oxa::objptr_t<oxa::IServiceLocator> CreateSession(const oxa::remoting::PeerCredentials& peer) override;
+    // Traced on the standard error.
+    void ConnectionsRefused(const oxa::remoting::PeerCredentials& peer, std::size_t held) override;
 
 private:
     ServiceOptions m_options;

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include <json/reader.h>
-#include <json/writer.h>
 
 #include "platform/include/localization/message_ids.h"
 #include "platform/service/event_json.h"
@@ -16,10 +15,6 @@
 #include "vul_utils/enum_registry.h"
 
 namespace mivo::standin {
-
-namespace {
-constexpr std::size_t kJournalKept = 10000;
-}
 
 namespace {
 
@@ -194,9 +189,9 @@ std::string HexCode(std::uint32_t value) {
 
 World::World(std::string worldFile, std::string journalFile, std::string eventsFile)
     : m_worldFile(std::move(worldFile)),
-      m_journalFile(std::move(journalFile)),
       m_initial(Json::objectValue),
-      m_events(std::move(eventsFile)) {}
+      m_events(std::move(eventsFile)),
+      m_journal(std::move(journalFile)) {}
 
 bool World::Load(std::string& error) {
     if (!m_events.Open(error)) return false;
@@ -378,7 +373,7 @@ void World::Reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string ignored;
     Apply(m_initial, ignored);
-    m_journal.clear();
+    m_journal.Clear();
 }
 
 void World::SetRole(std::optional<std::uint32_t> uid, std::optional<std::uint32_t> role) {
@@ -407,33 +402,18 @@ void World::Journal(const oxa::remoting::PeerCredentials& peer, const std::strin
     entry["uid"] = static_cast<Json::UInt>(peer.uid);
     entry["pid"] = static_cast<Json::Int>(peer.pid);
     entry["call"] = call;
+    // Every call is journaled, the event storage's pages too: the parts are moved, not copied.
     entry["args"] = std::move(args);
     entry["result"] = HexCode(static_cast<std::uint32_t>(result));
     entry["outs"] = std::move(outs);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    entry["seq"] = Json::UInt64(++m_sequence);
-    if (!m_journalFile.empty()) {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        std::ofstream out(m_journalFile, std::ios::app);
-        if (out) out << Json::writeString(builder, entry) << '\n';
-    }
-    // Every call is journaled, the event storage's pages too: the entry is moved, not copied.
-    m_journal.push_back(std::move(entry));
-    if (m_journal.size() > kJournalKept) m_journal.pop_front();
+    m_journal.Append(std::move(entry));
 }
 
-Json::Value World::JournalEntries() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Json::Value entries(Json::arrayValue);
-    for (const Json::Value& entry : m_journal) entries.append(entry);
-    return entries;
-}
+Json::Value World::JournalEntries() { return m_journal.Entries(); }
 
-void World::ClearJournal() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_journal.clear();
-}
+void World::ClearJournal() { m_journal.Clear(); }
+
+Json::Value World::JournalStatus() const { return m_journal.Describe(); }
 
 Json::Value World::Describe() const {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +31,7 @@
 #include "platform/remoting/unix_socket.h"
 #include "platform/service/app_info_world.h"
 #include "platform/service/backup_store.h"
+#include "platform/service/call_journal.h"
 #include "platform/service/event_store.h"
 #include "platform/service/task_world.h"
 #include "vul_common/app_settings.h"
@@ -93,11 +93,14 @@ public:
     result_t ChangeSettings(std::uint32_t role, const vul::settings::SettingsChangeList& changes,
                             const vul::SetAppSettingsOptions& options, oxa::types::vector_t<vul::TrMessage>& messages);
 
-    // One decoded call: appended to the journal file (when given) and kept for the control channel.
+    // One decoded call: appended to the journal file (when given) and kept for the control channel
+    // (see CallJournal; it does not take the world's lock).
     void Journal(const oxa::remoting::PeerCredentials& peer, const std::string& call, Json::Value args,
                  result_t result, Json::Value outs = Json::Value(Json::objectValue));
-    Json::Value JournalEntries() const;
+    Json::Value JournalEntries();
     void ClearJournal();
+    // What the journal keeps now, and its bounds.
+    Json::Value JournalStatus() const;
 
     Json::Value Describe() const;
 
@@ -115,7 +118,6 @@ private:
     bool Apply(const Json::Value& world, std::string& error);
 
     const std::string m_worldFile;
-    const std::string m_journalFile;
     mutable std::mutex m_mutex;
     Json::Value m_initial;
     std::optional<std::uint32_t> m_role;
@@ -128,8 +130,7 @@ private:
     BackupStore m_backup;
     AppInfoWorld m_appInfo;
     mutable EventStore m_events;  // Describe reads it from a const world
-    std::deque<Json::Value> m_journal;
-    std::uint64_t m_sequence = 0;
+    CallJournal m_journal;
 };
 
 // "0x" and eight hex digits.

@@ -22,47 +22,6 @@ namespace {
 
 using namespace oxa::remoting;
 
-std::vector<std::uint8_t> Frame(wire::FrameKind kind, std::uint32_t target, std::uint32_t op, std::uint64_t id,
-                                const std::vector<std::uint8_t>& payload) {
-    wire::FrameHeader h;
-    h.kind = kind;
-    h.target = target;
-    h.operation = op;
-    h.requestId = id;
-    h.length = static_cast<std::uint32_t>(payload.size());
-    std::vector<std::uint8_t> bytes(wire::kHeaderSize);
-    wire::EncodeHeader(h, bytes.data());
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    return bytes;
-}
-
-std::vector<std::uint8_t> Hello(std::uint32_t version = wire::kVersion) {
-    Writer w;
-    w.U32(wire::kMagic);
-    w.U32(version);
-    return Frame(wire::FrameKind::Hello, 0, 0, 0, w.Bytes());
-}
-
-// A raw client speaking the wire format by hand.
-struct RawClient {
-    explicit RawClient(const std::string& socket) { EXPECT_EQ(ConnectUnix(socket, fd), 0); }
-    void Send(const std::vector<std::uint8_t>& bytes) {
-        WriteAll(fd.Get(), bytes.data(), bytes.size(), DeadlineAfter(5000));
-    }
-    // Reads until the service closes or nothing comes for a while; the bytes received.
-    std::vector<std::uint8_t> Drain(int ms = 3000) {
-        std::vector<std::uint8_t> got;
-        std::uint8_t buffer[4096];
-        while (WaitReadable(fd.Get(), DeadlineAfter(ms)) > 0) {
-            const ssize_t n = ::recv(fd.Get(), buffer, sizeof(buffer), 0);
-            if (n <= 0) break;
-            got.insert(got.end(), buffer, buffer + n);
-        }
-        return got;
-    }
-    UniqueFd fd;
-};
-
 class RobustnessTest : public ::testing::Test {
 protected:
     TempDir dir;

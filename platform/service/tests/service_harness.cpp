@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,9 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/remoting/codec.h"
 #include "platform/remoting/connection_factory.h"
+#include "platform/remoting/frame_reader.h"
 #include "platform/remoting/unix_socket.h"
 
 namespace mivo::standin::testing {
@@ -133,6 +136,74 @@ Json::Value EventJson(std::int64_t id, int type) {
     event["id"] = Json::Int64(id);
     event["type"] = type;
     return event;
+}
+
+std::vector<std::uint8_t> Frame(oxa::remoting::wire::FrameKind kind, std::uint32_t target, std::uint32_t op,
+                                std::uint64_t id, const std::vector<std::uint8_t>& payload) {
+    namespace wire = oxa::remoting::wire;
+    wire::FrameHeader h;
+    h.kind = kind;
+    h.target = target;
+    h.operation = op;
+    h.requestId = id;
+    h.length = static_cast<std::uint32_t>(payload.size());
+    std::vector<std::uint8_t> bytes(wire::kHeaderSize);
+    wire::EncodeHeader(h, bytes.data());
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+std::vector<std::uint8_t> Hello(std::uint32_t version) {
+    oxa::remoting::Writer w;
+    w.U32(oxa::remoting::wire::kMagic);
+    w.U32(version);
+    return Frame(oxa::remoting::wire::FrameKind::Hello, 0, 0, 0, w.Bytes());
+}
+
+RawClient::RawClient(const std::string& socket) { EXPECT_EQ(oxa::remoting::ConnectUnix(socket, fd), 0); }
+
+void RawClient::Send(const std::vector<std::uint8_t>& bytes) {
+    oxa::remoting::WriteAll(fd.Get(), bytes.data(), bytes.size(), oxa::remoting::DeadlineAfter(5000));
+}
+
+std::vector<std::uint8_t> RawClient::Drain(int ms) {
+    std::vector<std::uint8_t> got;
+    std::uint8_t buffer[4096];
+    while (oxa::remoting::WaitReadable(fd.Get(), oxa::remoting::DeadlineAfter(ms)) > 0) {
+        const ssize_t n = ::recv(fd.Get(), buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        got.insert(got.end(), buffer, buffer + n);
+    }
+    return got;
+}
+
+bool RawClient::Greet() {
+    Send(Hello());
+    oxa::remoting::FrameReader reader;
+    oxa::remoting::Frame frame;
+    std::uint8_t buffer[256];
+    while (oxa::remoting::WaitReadable(fd.Get(), oxa::remoting::DeadlineAfter(20000)) > 0) {
+        const ssize_t n = ::recv(fd.Get(), buffer, sizeof(buffer), 0);
+        if (n <= 0) return false;
+        reader.Feed(buffer, static_cast<std::size_t>(n));
+        if (reader.Next(frame) != oxa::remoting::FrameReader::Status::Frame) continue;
+        oxa::remoting::Reader in(frame.payload);
+        std::uint32_t magic = 0, version = 0;
+        std::int32_t result = -1;
+        return frame.header.kind == oxa::remoting::wire::FrameKind::Hello && in.U32(magic) && in.U32(version) &&
+               in.I32(result) && result == 0;
+    }
+    return false;
+}
+
+bool RawClient::WaitClosed(int ms) {
+    const auto deadline = oxa::remoting::DeadlineAfter(ms);
+    std::uint8_t buffer[4096];
+    while (oxa::remoting::WaitReadable(fd.Get(), deadline) > 0) {
+        const ssize_t n = ::recv(fd.Get(), buffer, sizeof(buffer), 0);
+        if (n == 0 || (n < 0 && errno != EINTR)) return true;
+    }
+    return false;
 }
 
 std::string LoadedAsanRuntime() {

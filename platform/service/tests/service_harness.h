@@ -20,6 +20,8 @@
 #include "platform/include/service/product_info_provider.h"
 #include "platform/remoting/client_connection.h"
 #include "platform/remoting/counted_object.h"
+#include "platform/remoting/unix_socket.h"
+#include "platform/remoting/wire.h"
 #include "platform/service/testing/standin_process.h"
 #include "vul_utils/event.h"
 
@@ -119,6 +121,25 @@ struct Client {
 };
 
 Json::Value EventJson(std::int64_t id, int type);
+
+// A frame of the wire format, made by hand.
+std::vector<std::uint8_t> Frame(oxa::remoting::wire::FrameKind kind, std::uint32_t target, std::uint32_t op,
+                                std::uint64_t id, const std::vector<std::uint8_t>& payload);
+// The client's hello.
+std::vector<std::uint8_t> Hello(std::uint32_t version = oxa::remoting::wire::kVersion);
+
+// A raw client speaking the wire format by hand.
+struct RawClient {
+    explicit RawClient(const std::string& socket);
+    void Send(const std::vector<std::uint8_t>& bytes);
+    // Reads until the service closes or nothing comes for a while; the bytes received.
+    std::vector<std::uint8_t> Drain(int ms = 3000);
+    // Sends the hello and reads the service's answer: whether it accepted.
+    bool Greet();
+    // Waits until the service closes the connection (up to ms): whether it did.
+    bool WaitClosed(int ms = 20000);
+    oxa::remoting::UniqueFd fd;
+};
 
 // The path of libasan when this process runs with it ("" otherwise), to preload before anything
 // else in a child that also preloads nss_wrapper.

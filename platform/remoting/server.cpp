@@ -235,10 +235,12 @@ void ServerConnection::ReaderLoop() {
                     continue;
                 }
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_calls.size() >= m_server.m_options.maxQueuedCalls) {
+                if (m_calls.size() >= m_server.m_options.maxQueuedCalls ||
+                    m_queuedCallBytes + frame.payload.size() > m_server.m_options.maxQueuedCallBytes) {
                     ok = false;
                     break;
                 }
+                m_queuedCallBytes += frame.payload.size();
                 m_calls.push_back(std::move(frame));
                 m_callsChanged.notify_one();
             } else if (frame.header.kind == wire::FrameKind::CallbackReply) {
@@ -301,6 +303,7 @@ void ServerConnection::DispatchLoop() {
             if (m_closing.load()) return;
             frame = std::move(m_calls.front());
             m_calls.pop_front();
+            m_queuedCallBytes -= frame.payload.size();
             m_dispatching = true;
         }
         if (!m_server.WaitAnswering(*this)) return;

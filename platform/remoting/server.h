@@ -44,6 +44,8 @@ struct ServerOptions {
     // Calls received and not yet answered, and one-way callbacks not yet written, per connection;
     // beyond these the client is dropped rather than letting it grow the service without bound.
     std::size_t maxQueuedCalls = 1024;
+    // The bytes of those calls: a thousand calls of a frame each would be gigabytes.
+    std::size_t maxQueuedCallBytes = 64 * 1024 * 1024;
     std::size_t maxQueuedCallbacks = 65536;
     // A client that has not greeted this long after it connected is dropped; until it greets, a
     // connection has one thread.
@@ -199,6 +201,7 @@ private:
     std::condition_variable m_deliveredChanged;  // FlushOneWay waits on it
     bool m_dispatching = false;
     std::deque<Frame> m_calls;
+    std::size_t m_queuedCallBytes = 0;  // the payloads in m_calls
     std::deque<OneWay> m_oneWay;
     std::uint64_t m_posted = 0, m_delivered = 0;
     std::uint64_t m_nextCallbackId = 1;

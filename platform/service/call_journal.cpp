@@ -221,6 +221,9 @@ void CallJournal::Open() {
     if (m_fd < 0) return;
     struct stat st;
     m_rotates = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A file that an earlier run left readable by others (before journals were private) becomes
+    // private too, as the lines appended to it would otherwise be.
+    if (m_rotates && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(m_fd, 0600);
     m_fileSize = m_rotates ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include "platform/include/service/event_subscriber.h"
 #include "platform/remoting/codec.h"
 #include "platform/service/tests/service_harness.h"
 #include "vul_utils/event_filter.h"
@@ -212,9 +214,13 @@ TEST_F(HostileClients, AConnectionHoldsABoundedNumberOfReceivers) {
 
 // Calls with long arguments: the journal keeps its last entries up to a number of bytes, and the
 // file is rotated at a size; both files are for the service's user only, and together they hold
-// every call, each line whole.
+// every call, each line whole (a file left readable by others by an earlier run becomes private).
 TEST_F(HostileClients, TheJournalIsBoundedByBytesAndItsFileRotates) {
     const std::string file = dir.File("journal.jsonl");
+    {
+        std::ofstream earlier(file);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     ServiceProcess service(dir, {"--journal", file});
     Client client(service.Socket());
     ASSERT_EQ(client.connectResult, 0);
@@ -338,6 +344,36 @@ TEST_F(HostileClients, OneUserHoldsABoundedNumberOfConnections) {
     EXPECT_EQ(service.Control("status")["refusedConnections"].asUInt(), 2u);
     held.pop_back();
     ASSERT_TRUE(service.WaitStatus([](const Json::Value& s) { return s["connections"].asInt() == 63; }));
+    EXPECT_EQ(NewClientsRole(service), 0);
+}
+
+// Calls that wait for a busy (here: hung) service are held for one connection up to a bound of
+// bytes, not of their count alone: a client that sends calls of a frame each is dropped once they
+// pass 64 MiB, where a thousand of them would have kept gigabytes.
+TEST_F(HostileClients, CallsWaitingForTheServiceAreBoundedInBytes) {
+    ServiceProcess service(dir);
+    ASSERT_TRUE(service.Control("hang")["ok"].asBool());
+    RawClient client(service.Socket());
+    ASSERT_TRUE(client.Greet());
+    const long rssBefore = ProcStatus(service.Pid(), "VmRSS:");
+    const std::vector<std::uint8_t> call =
+        Frame(oxa::remoting::wire::FrameKind::Call, vul::iidEventSubscriber, 3, 1,
+              std::vector<std::uint8_t>(3 * 1024 * 1024, 0x5a));
+    bool dropped = false;
+    for (int i = 0; i < 60 && !dropped; ++i) {
+        std::size_t sent = 0;
+        while (sent < call.size()) {
+            const ssize_t n = ::send(client.fd.Get(), call.data() + sent, call.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                dropped = true;
+                break;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    EXPECT_TRUE(dropped || client.WaitClosed(10000)) << "180 MiB of calls were kept";
+    EXPECT_LT(ProcStatus(service.Pid(), "VmRSS:") - rssBefore, 160 * 1024) << "kB kept";
+    ASSERT_TRUE(service.Control("resume")["ok"].asBool());
     EXPECT_EQ(NewClientsRole(service), 0);
 }
 

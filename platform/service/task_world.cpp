@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/service/event_json.h"
+#include "platform/service/user_role_rule.h"
 #include "platform/service/world.h"
 #include "vul_utils/shared_names.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using oxa::types::string16_t;
 
-constexpr std::uint32_t kAdmin = 1;
 constexpr std::uint32_t kCounterCount = 11;
 
 bool ParseUInt64(const Json::Value& value, std::uint64_t& out) {
@@ -608,7 +608,7 @@ result_t TaskWorld::Command(std::uint32_t role, std::uint32_t uid, bool allowLoc
     const WorldTask* found = FindVisible(role, key, command != TaskCommand::Delete);
     if (!found) return oxa::errNotFound;
     WorldTask& task = const_cast<WorldTask&>(*found);
-    const bool admin = (role & kAdmin) != 0;
+    const bool admin = (role & kRoleAdmin) != 0;
     const bool stopping = command == TaskCommand::Stop || command == TaskCommand::Pause;
 
     if (!admin) {
